@@ -1,0 +1,162 @@
+# Turns assets/ into the built Resources and StreamingAssets folders.
+# One rule per output, so an unchanged asset is never rebuilt. The source globs are checked again
+# at every build: a new or removed asset file re-runs cmake on its own.
+
+if(NOT DEFINED WR_ASSETS_SOURCE_DIR)
+  get_filename_component(WR_ASSETS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../assets ABSOLUTE)
+endif()
+set(_wr_asset_lists ${CMAKE_BINARY_DIR}/asset-lists)
+set(_wr_asset_outputs "")
+
+# Writes a file only when its text changes, so rules that depend on it rebuild only then.
+function(_wr_write_if_changed path text)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
+
+# --- Resources: copied as they are --------------------------------------------------------------
+file(GLOB_RECURSE _wr_resources RELATIVE ${WR_ASSETS_SOURCE_DIR}/Resources CONFIGURE_DEPENDS
+  ${WR_ASSETS_SOURCE_DIR}/Resources/*)
+list(SORT _wr_resources)
+foreach(rel IN LISTS _wr_resources)
+  get_filename_component(_name ${rel} NAME)
+  if(_name MATCHES "^\\.")
+    continue()  # .gitkeep and editor droppings
+  endif()
+  set(_src ${WR_ASSETS_SOURCE_DIR}/Resources/${rel})
+  set(_out ${WR_RESOURCES_DIR}/${rel})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${_src} ${_out}
+    DEPENDS ${_src}
+    COMMENT "Resource ${rel}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
+# --- Scenes: refused at build time when they are not valid JSON ---------------------------------
+file(GLOB _wr_scenes CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/scenes/*.scene.json)
+list(SORT _wr_scenes)
+foreach(src IN LISTS _wr_scenes)
+  get_filename_component(_name ${src} NAME)
+  set(_out ${WR_RESOURCES_DIR}/Scenes/${_name})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND wr-check-json --copy ${src} ${_out}
+    DEPENDS wr-check-json ${src}
+    COMMENT "Scene ${_name}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
+# --- Atlases: one per folder under assets/atlases ----------------------------------------------
+file(GLOB _wr_atlas_files CONFIGURE_DEPENDS
+  ${WR_ASSETS_SOURCE_DIR}/atlases/*/*.svg
+  ${WR_ASSETS_SOURCE_DIR}/atlases/*/*.png
+  ${WR_ASSETS_SOURCE_DIR}/atlases/*/atlas.json)
+list(SORT _wr_atlas_files)
+set(_wr_atlases "")
+foreach(f IN LISTS _wr_atlas_files)
+  get_filename_component(_dir ${f} DIRECTORY)
+  get_filename_component(_atlas ${_dir} NAME)
+  list(APPEND _wr_atlases ${_atlas})
+  list(APPEND _wr_atlas_files_${_atlas} ${f})
+endforeach()
+list(REMOVE_DUPLICATES _wr_atlases)
+foreach(atlas IN LISTS _wr_atlases)
+  set(_dir ${WR_ASSETS_SOURCE_DIR}/atlases/${atlas})
+  set(_png ${WR_RESOURCES_DIR}/Atlases/${atlas}.png)
+  set(_json ${WR_RESOURCES_DIR}/Atlases/${atlas}.atlas.json)
+  # The file list is a dependency too, so removing a sprite rebuilds its atlas.
+  set(_list ${_wr_asset_lists}/atlas-${atlas}.txt)
+  list(JOIN _wr_atlas_files_${atlas} "\n" _text)
+  _wr_write_if_changed(${_list} "${_text}\n")
+  add_custom_command(OUTPUT ${_png} ${_json}
+    COMMAND wr-atlas ${_dir} ${WR_RESOURCES_DIR}/Atlases --name ${atlas}
+    DEPENDS wr-atlas ${_wr_atlas_files_${atlas}} ${_list}
+    COMMENT "Atlas ${atlas}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_png} ${_json})
+endforeach()
+
+# --- Sounds, written by their own rules ---------------------------------------------------------
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
+endif()
+
+# --- Bundles: zip files of built resources, declared in assets/bundles/<name>.json ---------------
+file(GLOB _wr_bundle_decls CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/bundles/*.json)
+list(SORT _wr_bundle_decls)
+foreach(decl IN LISTS _wr_bundle_decls)
+  get_filename_component(_bundle ${decl} NAME_WLE)
+  # The declaration decides the rule's inputs, so an edit to it must re-run cmake.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${decl})
+  file(READ ${decl} _text)
+  string(JSON _type ERROR_VARIABLE _err TYPE "${_text}" files)
+  if(_err)
+    message(SEND_ERROR "${decl}: ${_err}")
+    continue()
+  elseif(NOT _type STREQUAL "ARRAY")
+    message(SEND_ERROR "${decl}: \"files\" must be an array of paths inside Resources")
+    continue()
+  endif()
+  string(JSON _count LENGTH "${_text}" files)
+  if(_count EQUAL 0)
+    message(SEND_ERROR "${decl}: \"files\" is empty")
+    continue()
+  endif()
+  set(_files "")
+  set(_inputs "")
+  math(EXPR _last "${_count} - 1")
+  foreach(i RANGE ${_last})
+    string(JSON _type TYPE "${_text}" files ${i})
+    if(NOT _type STREQUAL "STRING")
+      message(SEND_ERROR "${decl}: files[${i}] is not a string")
+      continue()
+    endif()
+    string(JSON _file GET "${_text}" files ${i})
+    set(_path ${WR_RESOURCES_DIR}/${_file})
+    # Everything in Resources comes from a rule; a path no rule makes is a typo or a missing asset.
+    get_source_file_property(_generated ${_path} GENERATED)
+    if(NOT _generated)
+      message(SEND_ERROR "${decl}: \"${_file}\" is not made by any asset rule")
+      continue()
+    endif()
+    list(APPEND _files ${_file})
+    list(APPEND _inputs ${_path})
+  endforeach()
+  set(_out ${WR_STREAMING_DIR}/${_bundle}.bundle)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND wr-bundle pack ${_out} --root ${WR_RESOURCES_DIR} ${_files}
+    DEPENDS wr-bundle ${decl} ${_inputs}
+    COMMENT "Bundle ${_bundle}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
+# Outputs an earlier configure made whose source has gone are removed, so the game cannot load
+# an asset that no longer exists.
+set(_record ${_wr_asset_lists}/outputs.txt)
+if(EXISTS ${_record})
+  file(STRINGS ${_record} _old)
+  foreach(f IN LISTS _old)
+    if(NOT f IN_LIST _wr_asset_outputs AND EXISTS ${f})
+      file(REMOVE ${f})
+    endif()
+  endforeach()
+endif()
+list(JOIN _wr_asset_outputs "\n" _text)
+_wr_write_if_changed(${_record} "${_text}\n")
+
+add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
+# The tools come with the assets even while no asset needs one: the tools tests run them.
+add_dependencies(assets wr-atlas wr-bundle wr-check-json)
+if(TARGET sounds)
+  add_dependencies(assets sounds)
+endif()
+if(TARGET wrenchroll)
+  add_dependencies(wrenchroll assets)
+endif()

@@ -1,0 +1,310 @@
+#include "engine/app/Engine.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace wr {
+namespace {
+
+std::vector<EngineSystem*>& SystemList() {
+    static std::vector<EngineSystem*> v;
+    return v;
+}
+
+std::string ExeDir() {
+    std::string dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir.empty() ? "." : dir;
+}
+
+template <class Fn> void ForSystems(Fn fn) {
+    for (EngineSystem* s : SystemList()) fn(*s);
+}
+
+}  // namespace
+
+void RegisterEngineSystem(EngineSystem* system) {
+    auto& v = SystemList();
+    if (std::find(v.begin(), v.end(), system) != v.end()) return;
+    v.push_back(system);
+    std::stable_sort(v.begin(), v.end(), [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+Engine& Engine::Get() {
+    static Engine e;
+    return e;
+}
+
+const std::vector<EngineSystem*>& Engine::Systems() const { return SystemList(); }
+
+void Engine::SetSeed(uint32_t seed) {
+    Random::Seed(seed);
+    std::srand(seed);
+}
+
+bool Engine::Init(const EngineOptions& opts) {
+    if (m_initialised) Shutdown();
+    m_opts = opts;
+    m_width = opts.width;
+    m_height = opts.height;
+    SetTraceEnabled(opts.trace);
+    Time::Reset();
+    Platform::Reset();
+    SetSeed(opts.seed);
+
+    if (opts.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        Platform::SetOpenUrlEnabled(false);
+    } else {
+        Platform::SetOpenUrlEnabled(true);
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("SDL video: {}", SDL_GetError());
+        return false;
+    }
+    m_sdlVideo = true;
+
+    if (opts.headless) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
+        m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (!m_renderer) {
+            Log::Error("software renderer: {}", SDL_GetError());
+            return false;
+        }
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_window = SDL_CreateWindow("Wrench & Roll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width, m_height, flags);
+        if (!m_window) {
+            Log::Error("cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer) {
+            Log::Error("cannot create a renderer: {}", SDL_GetError());
+            return false;
+        }
+        SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+
+    // Folders: resources and bundles next to the executable, saved data per user.
+    const std::string exe = ExeDir();
+    Resources::SetRoot(opts.resourcesDir.empty() ? exe + "/Resources" : opts.resourcesDir);
+    Platform::SetStreamingAssetsPath(opts.streamingDir.empty() ? exe + "/StreamingAssets" : opts.streamingDir);
+    std::string data = opts.dataDir;
+    if (data.empty()) {
+        if (char* pref = SDL_GetPrefPath("Quorvale", "WrenchRoll")) {
+            data = pref;
+            SDL_free(pref);
+        } else {
+            data = exe + "/SaveData";
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    Platform::SetPersistentDataPath(data);
+    PrefStore::Open(Platform::persistentDataPath() + "/prefs.sqlite");
+
+    if (!opts.systemLanguage.empty()) Platform::SetSystemLanguage(Platform::LanguageFromLocale(opts.systemLanguage));
+    if (!opts.platform.empty()) {
+        if (auto p = EnumFromName<RuntimePlatform>(opts.platform)) Platform::SetPlatform(*p);
+        else if (opts.platform == "iOS") Platform::SetPlatform(RuntimePlatform::IPhonePlayer);
+        else Log::Warning("unknown platform \"{}\"", opts.platform);
+    }
+
+    m_initialised = true;
+    ForSystems([](EngineSystem& s) { s.Init(); });
+    return true;
+}
+
+void Engine::Shutdown() {
+    if (!m_initialised) return;
+    RoutineScheduler::Instance().StopAll();
+    World::Get().Reset();
+    SceneManager::Reset();
+    ForSystems([](EngineSystem& s) { s.Reset(); });
+    ForSystems([](EngineSystem& s) { s.Shutdown(); });
+    Resources::ClearCache();
+    PrefStore::Close();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_renderer = nullptr;
+    m_surface = nullptr;
+    m_window = nullptr;
+    if (m_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m_sdlVideo = false;
+    m_initialised = false;
+    m_drewOnce = false;
+    Time::Reset();
+}
+
+void Engine::SetScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (m_window) {
+        SDL_SetWindowSize(m_window, w, h);
+        SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+        return;
+    }
+    SDL_Renderer* old = m_renderer;
+    SDL_Surface* oldSurface = m_surface;
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_width = w;
+    m_height = h;
+    // Textures belong to a renderer: systems drop theirs and make them again on demand.
+    ForSystems([](EngineSystem& s) { s.Shutdown(); });
+    ForSystems([](EngineSystem& s) { s.Init(); });
+    if (old) SDL_DestroyRenderer(old);
+    if (oldSurface) SDL_FreeSurface(oldSurface);
+}
+
+void Engine::Frame(double realDeltaSec) {
+    if (!m_initialised) return;
+    Time::BeginFrame(m_opts.headless ? 1.0 / 60.0 : realDeltaSec);
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) Platform::Quit();
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_renderer)
+            SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
+            const std::string path = Platform::persistentDataPath() + "/screenshot-" + std::to_string(Time::frameCount()) + ".png";
+            if (SaveScreenshot(path)) Log::Info("screenshot written to {}", path);
+        }
+        ForSystems([&](EngineSystem& s) { s.OnEvent(ev); });
+    }
+    ForSystems([](EngineSystem& s) { s.BeginFrame(); });
+    SceneManager::ProcessBackground();
+
+    World& world = World::Get();
+    world.RunStarts();
+    // Fixed steps of game time; a slow frame runs several, at most eight.
+    int steps = 0;
+    double& acc = Time::FixedAccumulator();
+    while (acc >= Time::fixedDeltaTime - 1e-9) {
+        if (steps == 8) {
+            acc = 0;
+            break;
+        }
+        Time::BeginFixedStep();
+        world.RunFixedUpdate();
+        ForSystems([](EngineSystem& s) { s.FixedStep(); });
+        RoutineScheduler::Instance().TickFixedStep();
+        Time::EndFixedStep();
+        acc -= Time::fixedDeltaTime;
+        ++steps;
+        world.RunStarts();
+    }
+    world.RunUpdate();
+    RoutineScheduler::Instance().TickFrame();
+    ForSystems([](EngineSystem& s) { s.AfterRoutines(); });
+    world.RunLateUpdate();
+    ForSystems([](EngineSystem& s) { s.LateFrame(); });
+
+    const bool lastFrame = m_opts.frames && Time::frameCount() >= *m_opts.frames;
+    m_drawing = !m_opts.headless || m_opts.render || m_drawRequested || (lastFrame && !m_opts.screenshot.empty());
+    m_drawRequested = false;
+    DrawFrame();
+
+    RoutineScheduler::Instance().TickEndOfFrame();
+    world.FlushDestroys();
+    SceneManager::ProcessEndOfFrame();
+    world.FlushDestroys();
+    ForSystems([](EngineSystem& s) { s.EndFrame(); });
+    if (onEndFrame) onEndFrame();
+}
+
+void Engine::DrawFrame() {
+    if (m_drawing && m_renderer) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        ForSystems([this](EngineSystem& s) { s.Render(m_renderer); });
+    }
+    // The immediate-mode pass runs every frame (its state may advance), drawn or not.
+    for (m_guiPass = 0; m_guiPass < 2; ++m_guiPass) World::Get().RunGUI();
+    m_guiPass = 0;
+    if (m_drawing && m_renderer) {
+        if (m_window) SDL_RenderPresent(m_renderer);
+        m_drewOnce = true;
+    }
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+    if (!m_renderer || !m_drewOnce) {
+        Log::Warning("no frame drawn yet; no screenshot");
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        std::error_code ec;
+        if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) Log::Error("screenshot {} failed: {}", path, SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+bool Engine::CaptureScreenshot(const std::string& path) {
+    m_drawing = true;
+    DrawFrame();
+    m_drawing = false;
+    return SaveScreenshot(path);
+}
+
+int Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const double endSec = m_opts.seconds.value_or(-1);
+    if (m_opts.seconds && !m_opts.frames && m_opts.headless)
+        m_opts.frames = static_cast<int64_t>(std::llround(*m_opts.seconds * 60.0));
+    while (!Platform::QuitRequested()) {
+        const auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        Frame(dt);
+        if (m_opts.frames && Time::frameCount() >= *m_opts.frames) break;
+        if (!m_opts.headless && endSec >= 0 && Time::unscaledTime() >= endSec) break;
+        if (!m_opts.headless) {
+            // Vsync paces most displays; this keeps the target on those that do not.
+            const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : 60;
+            const double budget = 1.0 / fps;
+            const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < budget - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent - 0.001));
+        }
+    }
+    if (!m_opts.screenshot.empty()) {
+        if (m_opts.headless && !m_drewOnce) CaptureScreenshot(m_opts.screenshot);
+        else SaveScreenshot(m_opts.screenshot);
+    }
+    return 0;
+}
+
+}  // namespace wr

@@ -1,0 +1,100 @@
+#pragma once
+// The engine: options from the command line, the two drivers (window and headless) and the one
+// frame loop they share.
+
+#include "engine/app/EngineSystem.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wr {
+
+struct EngineOptions {
+    bool headless = false;
+    int width = 1024;
+    int height = 768;
+    bool fullscreen = false;
+    std::optional<int64_t> frames;    ///< end after this many frames
+    std::optional<double> seconds;    ///< end after this many seconds (of the frame clock)
+    std::string dataDir;              ///< persistent data; empty: SDL's per-user folder
+    std::string resourcesDir;         ///< empty: Resources/ next to the executable
+    std::string streamingDir;         ///< empty: StreamingAssets/ next to the executable
+    std::string systemLanguage;       ///< locale code such as "zh_CN"; empty: the device's
+    std::string platform;             ///< pretend platform ("Android", "IPhonePlayer")
+    std::string scene;                ///< first scene; empty: the game's own
+    std::string screenshot;           ///< write the last frame here as PNG
+    bool render = false;              ///< headless: draw every frame
+    bool trace = false;
+    bool autoplay = false;
+    uint32_t seed = 12345;
+    std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
+};
+
+/// Parses argv; on a bad argument returns false with a message in error.
+bool ParseOptions(int argc, char** argv, EngineOptions& out, std::string& error);
+const char* OptionsHelp();
+
+class Engine {
+public:
+    static Engine& Get();
+
+    /// Brings up SDL (or the dummy drivers when headless), the data folder, the store, the systems.
+    bool Init(const EngineOptions& opts);
+    void Shutdown();
+    bool IsRunning() const { return m_initialised; }
+
+    /// Runs frames until quit or the frame/second limit of the options.
+    int Run();
+    /// One frame of the loop; realDeltaSec is ignored when headless (the virtual clock runs 1/60 s).
+    void Frame(double realDeltaSec = 1.0 / 60.0);
+
+    const EngineOptions& Options() const { return m_opts; }
+    bool Headless() const { return m_opts.headless; }
+    SDL_Window* Window() const { return m_window; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    /// Size of the drawing surface in pixels.
+    int ScreenWidth() const { return m_width; }
+    int ScreenHeight() const { return m_height; }
+    void SetScreenSize(int w, int h);
+
+    /// Draw this frame even when headless (screenshots).
+    void RequestDraw() { m_drawRequested = true; }
+    bool DrawsThisFrame() const { return m_drawing; }
+    /// Writes the last drawn frame as PNG.
+    bool SaveScreenshot(const std::string& path);
+    /// Draws the current state now and writes it (headless tests).
+    bool CaptureScreenshot(const std::string& path);
+
+    /// The immediate-mode pass that is running: 0 layout, 1 repaint.
+    int GuiPass() const { return m_guiPass; }
+
+    const std::vector<EngineSystem*>& Systems() const;
+
+    /// Seeds the engine's random generator.
+    void SetSeed(uint32_t seed);
+
+    /// Frame hook for the game (called after systems' EndFrame); used by autoplay bots.
+    std::function<void()> onEndFrame;
+
+private:
+    void DrawFrame();
+    EngineOptions m_opts;
+    bool m_initialised = false;
+    bool m_sdlVideo = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;  // headless target
+    int m_width = 1024, m_height = 768;
+    bool m_drawRequested = false;
+    bool m_drawing = false;
+    bool m_drewOnce = false;
+    int m_guiPass = 0;
+};
+
+}  // namespace wr

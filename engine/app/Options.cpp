@@ -1,0 +1,118 @@
+#include "engine/app/Engine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace wr {
+
+const char* OptionsHelp() {
+    return "usage: wrenchroll [options]\n"
+           "  --headless              no window, no sound card; a virtual clock of 1/60 s per frame\n"
+           "  --frames N              end after N frames\n"
+           "  --seconds S             end after S seconds\n"
+           "  --size WxH              window size (default 1024x768)\n"
+           "  --fullscreen            fill the screen\n"
+           "  --scene NAME            open this scene first instead of the splash\n"
+           "  --screenshot PATH       write the last frame as PNG\n"
+           "  --render                headless: draw every frame\n"
+           "  --data-dir DIR          where saved data lives (default: the per-user data folder)\n"
+           "  --system-language CODE  pretend the device language is CODE (en, zh_CN, zh_TW, ja, el ...)\n"
+           "  --platform NAME         pretend to run on Android or IPhonePlayer\n"
+           "  --set Field=Value       override a field of the App asset for this run\n"
+           "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
+           "  --seed N                seed of the random generator\n"
+           "  --trace                 print scene loads and sound starts, pauses and stops\n"
+           "  --autoplay              a bot plays a round the way a child would\n"
+           "  --resources DIR         the built Resources folder\n"
+           "  --streaming DIR         the built StreamingAssets folder\n";
+}
+
+namespace {
+template <class T> bool ParseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--render") {
+            o.render = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return error.empty() ? (error = "--frames needs a positive count", false) : false;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double s = std::strtod(v, &end);
+            if (!end || *end || !(s > 0)) {
+                error = "--seconds needs a positive number";
+                return false;
+            }
+            o.seconds = s;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const std::string s = v;
+            const size_t x = s.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), w) || !ParseNumber(s.substr(x + 1).c_str(), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size needs WxH, for example 1024x768";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            const std::string s = v;
+            const size_t eq = s.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set needs Field=Value";
+                return false;
+            }
+            o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir" || a == "--system-language" || a == "--platform" ||
+                   a == "--resources" || a == "--streaming") {
+            if (!value(v)) return false;
+            std::string* target = a == "--scene"             ? &o.scene
+                                  : a == "--screenshot"      ? &o.screenshot
+                                  : a == "--data-dir"        ? &o.dataDir
+                                  : a == "--system-language" ? &o.systemLanguage
+                                  : a == "--platform"        ? &o.platform
+                                  : a == "--resources"       ? &o.resourcesDir
+                                                             : &o.streamingDir;
+            *target = v;
+        } else if (a == "--help" || a == "-h") {
+            error = "help";
+            return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace wr

@@ -1,0 +1,60 @@
+#pragma once
+// The engine log: three levels, one on/off switch, pluggable sinks.
+// Text is kept verbatim, colour tags such as "<color=#ff0000>x</color>" included.
+#include <fmt/format.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wr {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+/// A sink receives every line written while the log is on.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+class Log {
+public:
+    static void Write(LogLevel level, std::string_view text);
+
+    template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) {
+        if (Enabled()) Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) {
+        if (Enabled()) Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) {
+        if (Enabled()) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
+
+    /// The switch the release build model turns off; off means every call writes nothing.
+    static void SetEnabled(bool on);
+    static bool Enabled();
+
+    /// Adds a sink and returns its id for RemoveSink.
+    static int AddSink(LogSink sink);
+    static void RemoveSink(int id);
+    /// The stderr sink is on by default; headless tests switch it off.
+    static void SetStderr(bool on);
+
+    /// In-memory sink for tests: keeps every line written while captured.
+    static void StartCapture();
+    static void StopCapture();
+    static std::vector<LogEntry> Captured();
+    static void ClearCaptured();
+};
+
+/// Lines that pass regardless of the log switch (the tester's --trace output).
+void Trace(std::string_view text);
+void SetTraceEnabled(bool on);
+bool TraceEnabled();
+
+}  // namespace wr

@@ -1,0 +1,247 @@
+#include "engine/routine/Routine.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Time.h"
+
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+namespace wr {
+
+struct RoutineTask {
+    RoutineHandle id = 0;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;  // the innermost suspended coroutine
+    Component* owner = nullptr;
+    std::shared_ptr<bool> ownerLife;
+    uint64_t waitSeq = 0;  // bumps on every wait; stale queue entries are skipped
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+};
+
+namespace {
+
+struct TimedEntry {
+    double wake;
+    uint64_t order;
+    RoutineHandle id;
+    uint64_t waitSeq;
+    int64_t frame;
+    bool operator>(const TimedEntry& o) const { return wake != o.wake ? wake > o.wake : order > o.order; }
+};
+
+struct ListEntry {
+    RoutineHandle id;
+    uint64_t waitSeq;
+    int64_t frame;
+    std::function<bool()> pred;
+};
+
+using TimedQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
+
+struct SchedulerState {
+    std::unordered_map<RoutineHandle, std::unique_ptr<RoutineTask>> tasks;
+    RoutineHandle nextId = 1;
+    uint64_t order = 0;
+    TimedQueue game, real;
+    std::vector<ListEntry> nextFrame, endOfFrame, fixedStep, predicates;
+};
+
+SchedulerState& S() {
+    static SchedulerState s;
+    return s;
+}
+
+RoutineTask* Lookup(RoutineHandle id, uint64_t waitSeq) {
+    auto& tasks = S().tasks;
+    auto it = tasks.find(id);
+    if (it == tasks.end()) return nullptr;
+    RoutineTask* t = it->second.get();
+    if (t->finished || t->stopRequested || t->waitSeq != waitSeq) return nullptr;
+    return t;
+}
+
+void Destroy(RoutineHandle id) {
+    auto& tasks = S().tasks;
+    auto it = tasks.find(id);
+    if (it == tasks.end()) return;
+    std::unique_ptr<RoutineTask> t = std::move(it->second);
+    tasks.erase(it);
+    if (t->owner && t->ownerLife && *t->ownerLife) RoutineScheduler::Detach(t->owner, id);
+    if (t->root) t->root.destroy();  // destroys nested routines with it
+}
+
+void Resume(RoutineTask* t) {
+    t->running = true;
+    std::coroutine_handle<> leaf = t->leaf;
+    try {
+        leaf.resume();
+    } catch (const std::exception& e) {
+        Log::Error("routine failed: {}", e.what());
+        t->finished = true;
+    }
+    t->running = false;
+    if (t->root.done()) {
+        if (auto err = t->root.promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& e) {
+                Log::Error("routine failed: {}", e.what());
+            } catch (...) {
+                Log::Error("routine failed");
+            }
+        }
+        t->finished = true;
+    }
+    if (t->finished || t->stopRequested) Destroy(t->id);
+}
+
+void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
+    if (list.empty()) return;
+    std::vector<ListEntry> due;
+    due.swap(list);
+    const int64_t frame = Time::frameCount();
+    for (auto& e : due) {
+        if (checkFrame && e.frame >= frame) {
+            list.push_back(std::move(e));
+            continue;
+        }
+        if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
+    }
+}
+
+void DrainTimed(TimedQueue& q, double now) {
+    const int64_t frame = Time::frameCount();
+    std::vector<TimedEntry> notYet;
+    while (!q.empty() && q.top().wake <= now) {
+        TimedEntry e = q.top();
+        q.pop();
+        if (e.frame >= frame) {  // scheduled this frame: never ends at once
+            notYet.push_back(e);
+            continue;
+        }
+        if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
+    }
+    for (auto& e : notYet) q.push(e);
+}
+
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto c = h.promise().continuation) return c;
+    return std::noop_coroutine();
+}
+
+namespace detail {
+
+void ScheduleWait(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred) {
+    RoutineTask* t = h.promise().task;
+    if (!t) {
+        Log::Error("a routine waited outside the scheduler; it will not resume");
+        return;
+    }
+    t->leaf = h;
+    const uint64_t seq = ++t->waitSeq;
+    SchedulerState& s = S();
+    const int64_t frame = Time::frameCount();
+    switch (kind) {
+        case WaitKind::GameSeconds: s.game.push({Time::time() + seconds, ++s.order, t->id, seq, frame}); break;
+        case WaitKind::RealSeconds: s.real.push({Time::unscaledTime() + seconds, ++s.order, t->id, seq, frame}); break;
+        case WaitKind::NextFrame: s.nextFrame.push_back({t->id, seq, frame, {}}); break;
+        case WaitKind::EndOfFrame: s.endOfFrame.push_back({t->id, seq, frame, {}}); break;
+        case WaitKind::FixedStep: s.fixedStep.push_back({t->id, seq, frame, {}}); break;
+        case WaitKind::Predicate: s.predicates.push_back({t->id, seq, frame, std::move(pred)}); break;
+    }
+}
+
+}  // namespace detail
+
+RoutineScheduler& RoutineScheduler::Instance() {
+    static RoutineScheduler r;
+    return r;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine r, Component* owner) {
+    if (!r.Valid()) return 0;
+    SchedulerState& s = S();
+    auto task = std::make_unique<RoutineTask>();
+    RoutineTask* t = task.get();
+    t->id = s.nextId++;
+    t->root = r.Release();
+    t->root.promise().task = t;
+    t->leaf = t->root;
+    t->owner = owner;
+    if (owner) {
+        t->ownerLife = owner->LifeToken();
+        owner->m_routines.push_back(t->id);  // the owner's list lets its end stop them
+    }
+    const RoutineHandle id = t->id;
+    s.tasks.emplace(id, std::move(task));
+    Resume(t);
+    return IsRunning(id) ? id : 0;
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    auto& tasks = S().tasks;
+    auto it = tasks.find(h);
+    if (it == tasks.end()) return;
+    if (it->second->running) {
+        it->second->stopRequested = true;  // destroyed when it next suspends
+        return;
+    }
+    Destroy(h);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    auto& tasks = S().tasks;
+    auto it = tasks.find(h);
+    return it != tasks.end() && !it->second->finished && !it->second->stopRequested;
+}
+
+void RoutineScheduler::StopAll() {
+    std::vector<RoutineHandle> ids;
+    for (auto& [id, _] : S().tasks) ids.push_back(id);
+    for (auto id : ids) Stop(id);
+}
+
+size_t RoutineScheduler::Count() const { return S().tasks.size(); }
+
+void RoutineScheduler::TickFrame() {
+    SchedulerState& s = S();
+    DrainList(s.nextFrame, true);
+    DrainTimed(s.game, Time::time());
+    DrainTimed(s.real, Time::unscaledTime());
+    if (!s.predicates.empty()) {
+        std::vector<ListEntry> list;
+        list.swap(s.predicates);
+        const int64_t frame = Time::frameCount();
+        for (auto& e : list) {
+            RoutineTask* t = Lookup(e.id, e.waitSeq);
+            if (!t) continue;
+            bool ready = false;
+            if (e.frame < frame) {
+                try {
+                    ready = e.pred();
+                } catch (const std::exception& ex) {
+                    Log::Error("routine wait failed: {}", ex.what());
+                    Stop(e.id);
+                    continue;
+                }
+            }
+            if (ready)
+                Resume(t);
+            else
+                s.predicates.push_back(std::move(e));
+        }
+    }
+}
+
+void RoutineScheduler::Detach(Component* owner, RoutineHandle h) { std::erase(owner->m_routines, h); }
+
+void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, false); }
+void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, false); }
+
+}  // namespace wr

@@ -1,0 +1,52 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace wr {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return m_object->transform(); }
+const std::string& Component::name() const { return m_object->GetName(); }
+
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->activeInHierarchy() && !m_destroying;
+}
+
+void Component::SetEnabled(bool on) {
+    if (m_enabled == on) return;
+    m_enabled = on;
+    if (!m_object || !m_object->InWorld() || !m_object->activeInHierarchy()) return;
+    if (on)
+        World::Get().ActivateComponent(this);
+    else
+        World::Get().DeactivateComponent(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine r) {
+    if (!m_object || !m_object->activeInHierarchy() || m_destroying) {
+        Log::Warning("routine not started: {} on {} is inactive", TypeName(), m_object ? m_object->GetName() : "?");
+        return 0;
+    }
+    return RoutineScheduler::Instance().Start(std::move(r), this);
+}
+
+void Component::StopRoutine(RoutineHandle h) {
+    if (std::find(m_routines.begin(), m_routines.end(), h) != m_routines.end()) RoutineScheduler::Instance().Stop(h);
+}
+
+void Component::StopAllRoutines() {
+    auto ids = m_routines;
+    for (RoutineHandle h : ids) RoutineScheduler::Instance().Stop(h);
+}
+
+void Component::SendMessage(const std::string& msg, const MessageArg& arg) const {
+    if (m_object) m_object->SendMessage(msg, arg);
+}
+
+void Component::BroadcastMessage(const std::string& msg, const MessageArg& arg) const {
+    if (m_object) m_object->BroadcastMessage(msg, arg);
+}
+
+}  // namespace wr

@@ -1,0 +1,112 @@
+#pragma once
+// A component: public fields set by scene files, lifecycle hooks called by the world.
+// Hook order of one life: Awake, OnEnable, Start, then per frame FixedUpdate / Update /
+// LateUpdate, and at the end OnDisable, OnDestroy.
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Message.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace wr {
+
+class SceneObject;
+class Transform;
+struct Collision2D;
+class Collider2D;
+
+class Component : public Object {
+public:
+    using Super = Component;
+    static constexpr const char* kTypeName = "Component";
+    virtual const char* TypeName() const { return kTypeName; }
+    const TypeInfo* GetTypeInfo() const { return TypeRegistry::Instance().Find(TypeName()); }
+
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* gameObject() const { return m_object; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool HasStarted() const { return m_started; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    /// Starts a routine owned by this component; it runs at once until its first wait.
+    RoutineHandle StartRoutine(Routine r);
+    void StopRoutine(RoutineHandle h);
+    void StopAllRoutines();
+
+    void SendMessage(const std::string& msg, const MessageArg& arg = {}) const;
+    void BroadcastMessage(const std::string& msg, const MessageArg& arg = {}) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// The immediate-mode pass, called twice a frame after the scene is drawn (layout, repaint).
+    virtual void OnGUI() {}
+
+    // Physics notifications, delivered after the step that caused them.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Visibility notifications from renderers on the same object.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+    // UI events on the object's collider.
+    virtual void OnPress(bool /*isDown*/) {}
+    virtual void OnClick() {}
+    virtual void OnDrag(Vec2 /*deltaPixels*/) {}
+
+    /// Which optional hooks the world calls every frame; components override to opt out.
+    bool wantsUpdate = true;
+    bool wantsFixedUpdate = true;
+    bool wantsLateUpdate = true;
+    bool wantsGUI = false;
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_onEnableCalled = false;
+    int m_liveIndex = -1;
+    std::vector<RoutineHandle> m_routines;
+};
+
+}  // namespace wr
+
+#include "engine/scene/SceneObject.h"
+
+namespace wr {
+template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_object->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
+}  // namespace wr

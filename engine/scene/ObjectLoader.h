@@ -1,0 +1,50 @@
+#pragma once
+// Builds objects from template and scene files:
+//   {"name": "Button", "active": true, "tag": "Player", "layer": 0,
+//    "position": [x, y, z], "rotation": degrees, "scale": [sx, sy, sz],
+//    "components": [{"type": "UISprite", "spriteName": "play", "target": {"ref": "Panel/Icon"}}],
+//    "children": [ ... ], "template": "Prefabs/Star"}
+// A scene file is {"objects": [ ... ]}. References are paths inside the same file, resolved after
+// the whole file is built. Bad fields are logged with the file and the object path; the load goes on.
+
+#include "engine/assets/Asset.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <memory>
+#include <string>
+
+namespace wr {
+
+class SceneObject;
+class Transform;
+
+/// A field that names a template to instantiate later ("Prefabs/Star"). Loaded on first use,
+/// from the same bundle as the file that named it when there is one, else the resources folder.
+struct PrefabRef {
+    std::string path;
+    std::shared_ptr<PrefabAsset> asset;
+
+    bool IsSet() const { return !path.empty() || asset; }
+    std::shared_ptr<PrefabAsset> Get();
+    static bool FromJson(const nlohmann::json& j, PrefabRef& v, LoadContext& ctx, std::string& err);
+};
+
+class ObjectLoader {
+public:
+    /// Instantiates a template; Awake and OnEnable run after every field and reference is set.
+    static SceneObject* Instantiate(const std::shared_ptr<PrefabAsset>& prefab, Transform* parent = nullptr);
+    static SceneObject* Instantiate(const nlohmann::json& root, const std::string& file, Transform* parent = nullptr,
+                                    const AssetSource* source = nullptr);
+    /// Copies a live object by building it again from the file it came from, with its current
+    /// transform; objects built in code are copied by name and transform only.
+    static SceneObject* Clone(SceneObject* original, Transform* parent = nullptr);
+    /// Builds every object of a scene file into the active scene. Returns the number of roots.
+    static int LoadSceneObjects(std::shared_ptr<const nlohmann::json> scene, const std::string& file,
+                                const AssetSource* source = nullptr);
+
+private:
+    static SceneObject* InstantiateDoc(std::shared_ptr<const nlohmann::json> doc, const std::string& file, Transform* parent,
+                                       const AssetSource* source);
+};
+
+}  // namespace wr

@@ -1,0 +1,121 @@
+#pragma once
+// One table per component type: its name, how to make one, its fields by name and its messages.
+// The scene loader, the template loader, the animation events and the tests all use this table.
+//
+//   class Spinner : public Component { WR_COMPONENT(Spinner, Component) public: float speedDeg = 90; };
+//   WR_REGISTER_COMPONENT(Spinner) { t.Field("speedDeg", &Spinner::speedDeg); t.Message("Stop", &Spinner::Stop); }
+
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/Message.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace wr {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    /// Reads the JSON value into the field; returns false with an error text when it cannot.
+    std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string&)> read;
+};
+
+using MessageHandler = std::function<void(Component&, const MessageArg&)>;
+
+struct TypeInfo {
+    std::string name;
+    std::string baseName;
+    std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, MessageHandler> messages;
+
+    const TypeInfo* Base() const;
+    const FieldInfo* FindField(std::string_view field) const;  ///< searches the base chain too
+    const MessageHandler* FindMessage(const std::string& msg) const;
+    bool IsA(std::string_view typeName) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    TypeInfo& Add(std::string name);
+    const TypeInfo* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_types;
+};
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
+
+    /// Binds a public field to its name in scene files.
+    template <class F> TypeBuilder& Field(const char* name, F T::*member) {
+        m_info.fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+                                     return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
+                                 }});
+        return *this;
+    }
+
+    /// Binds a handler for a message sent by name; the method takes nothing or one argument.
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)()) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(int)) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsInt()); };
+        return *this;
+    }
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(float)) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsFloat()); };
+        return *this;
+    }
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(const std::string&)) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsString()); };
+        return *this;
+    }
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(std::string)) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsString()); };
+        return *this;
+    }
+    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(const MessageArg&)) {
+        m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); };
+        return *this;
+    }
+
+private:
+    TypeInfo& m_info;
+};
+
+template <class T> struct TypeRegistrar {
+    explicit TypeRegistrar(void (*fill)(TypeBuilder<T>&)) {
+        TypeInfo& info = TypeRegistry::Instance().Add(T::kTypeName);
+        info.baseName = T::Super::kTypeName;
+        if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> b(info);
+        fill(b);
+    }
+};
+
+}  // namespace wr
+
+/// Inside a component class: its type name and base, used by the registry and GetOrAdd-by-name.
+#define WR_COMPONENT(T, Base)                                                   \
+public:                                                                         \
+    using Super = Base;                                                         \
+    static constexpr const char* kTypeName = #T;                                \
+    const char* TypeName() const override { return kTypeName; }                \
+                                                                                \
+private:
+
+#define WR_REGISTER_COMPONENT(T)                                                          \
+    static void WrRegister_##T(::wr::TypeBuilder<T>& t);                                  \
+    static const ::wr::TypeRegistrar<T> s_wrRegistrar_##T(&WrRegister_##T);              \
+    static void WrRegister_##T([[maybe_unused]] ::wr::TypeBuilder<T>& t)

@@ -1,0 +1,331 @@
+#include "engine/scene/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace wr {
+
+World& World::Get() {
+    static World w;
+    return w;
+}
+
+World::World() { m_scenes.push_back({0, "Untitled"}); }
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<SceneObject>(std::move(name));
+    SceneObject* o = owned.get();
+    Register(o, std::move(owned));
+    if (parent) o->transform().SetParent(parent, false);
+    return o;
+}
+
+void World::Register(SceneObject* o, std::unique_ptr<SceneObject> owned) {
+    o->m_inWorld = true;
+    o->m_scene = m_activeScene;
+    m_objects.push_back(std::move(owned));
+    m_roots.push_back(o);
+    for (auto& c : o->m_components) OnComponentAdded(c.get(), true);
+}
+
+void World::OnComponentAdded(Component* c, bool runLifecycle) {
+    c->m_liveIndex = static_cast<int>(m_live.size());
+    m_live.push_back(c);
+    for (auto& h : componentAddedHooks) h(c);
+    if (runLifecycle && c->m_object->activeInHierarchy()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component* c) {
+    Ref<Component> alive(c);
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+        if (!alive || c->m_destroying) return;
+    }
+    if (c->m_enabled && !c->m_onEnableCalled && c->m_object->activeInHierarchy()) {
+        c->m_onEnableCalled = true;
+        c->OnEnable();
+        if (!c->m_started) m_pendingStart.push_back(c);
+    }
+}
+
+void World::DeactivateComponent(Component* c) {
+    if (!c->m_onEnableCalled) return;
+    c->m_onEnableCalled = false;
+    c->OnDisable();
+}
+
+void World::OnActiveChanged(SceneObject* o, bool nowActive) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o->m_components) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.Get();
+        if (!c || c->m_destroying) continue;
+        if (nowActive) {
+            ActivateComponent(c);
+        } else {
+            DeactivateComponent(c);
+            c->StopAllRoutines();  // an inactive object runs no routines
+        }
+    }
+}
+
+void World::AwakeLoaded(SceneObject* root) {
+    // Parents first, each object's components in order, as the file lists them.
+    std::vector<Ref<SceneObject>> order;
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.emplace_back(o);
+        auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (auto& r : order) {
+        SceneObject* o = r.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->m_components) comps.emplace_back(c.get());
+        for (auto& rc : comps)
+            if (Component* c = rc.Get(); c && !c->m_destroying) ActivateComponent(c);
+    }
+}
+
+void World::Destroy(Object* o, float delaySec) {
+    if (!o) return;
+    if (delaySec > 0) {
+        Pending p;
+        if (auto* so = dynamic_cast<SceneObject*>(o)) p.obj = so;
+        else if (auto* c = dynamic_cast<Component*>(o)) p.comp = c;
+        p.atTime = Time::time() + delaySec;
+        m_pendingDestroy.push_back(std::move(p));
+        return;
+    }
+    if (o->m_destroying) return;
+    o->m_destroying = true;
+    Pending p;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) p.obj = so;
+    else if (auto* c = dynamic_cast<Component*>(o)) p.comp = c;
+    p.atTime = -1;
+    m_pendingDestroy.push_back(std::move(p));
+}
+
+void World::DestroyImmediate(Object* o) {
+    if (!o) return;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(so);
+    else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+}
+
+void World::DontDestroyOnLoad(SceneObject* o) {
+    if (!o) return;
+    o->transform().root()->gameObject()->m_scene = kPersistentScene;
+}
+
+void World::RemoveFromLive(Component* c) {
+    if (c->m_liveIndex >= 0 && c->m_liveIndex < static_cast<int>(m_live.size()) && m_live[c->m_liveIndex] == c) {
+        m_live[c->m_liveIndex] = nullptr;
+        m_liveDirty = true;
+    }
+    c->m_liveIndex = -1;
+    std::replace(m_pendingStart.begin(), m_pendingStart.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::DestroyComponentNow(Component* c) {
+    SceneObject* o = c->m_object;
+    c->m_destroying = true;
+    if (o && o->m_inWorld) {
+        if (c->m_onEnableCalled) {
+            c->m_onEnableCalled = false;
+            c->OnDisable();
+        }
+        c->StopAllRoutines();
+        if (c->m_awoken) c->OnDestroy();
+        for (auto& h : componentRemovedHooks) h(c);
+        RemoveFromLive(c);
+    }
+    if (o) {
+        auto& v = o->m_components;
+        auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
+        if (it != v.end()) {
+            std::unique_ptr<Component> dead = std::move(*it);
+            v.erase(it);
+        }
+    }
+}
+
+void World::DestroyNow(SceneObject* o) {
+    if (!o->m_inWorld) return;
+    o->m_destroying = true;
+    // Children go first so a parent's OnDestroy still sees a consistent tree above it.
+    while (!o->transform().children().empty()) DestroyNow(o->transform().children().back()->gameObject());
+    std::vector<Component*> comps;
+    for (auto& c : o->m_components) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->m_onEnableCalled) {
+            c->m_onEnableCalled = false;
+            c->OnDisable();
+        }
+        c->StopAllRoutines();
+    }
+    for (Component* c : comps) {
+        c->m_destroying = true;
+        if (c->m_awoken) c->OnDestroy();
+        for (auto& h : componentRemovedHooks) h(c);
+        RemoveFromLive(c);
+    }
+    if (o->transform().parent()) {
+        std::erase(o->transform().parent()->m_children, &o->transform());
+        o->transform().m_parent = nullptr;
+    } else {
+        std::erase(m_roots, o);
+    }
+    o->m_inWorld = false;
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [o](auto& p) { return p.get() == o; });
+    if (it != m_objects.end()) {
+        std::unique_ptr<SceneObject> dead = std::move(*it);
+        *it = std::move(m_objects.back());
+        m_objects.pop_back();
+    }
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = nameOrPath.substr(0, slash);
+        for (SceneObject* r : m_roots)
+            if (r->activeInHierarchy() && r->GetName() == first)
+                if (SceneObject* f = r->FindChild(nameOrPath.substr(slash + 1)); f && f->activeInHierarchy()) return f;
+        return nullptr;
+    }
+    std::vector<SceneObject*> stack(m_roots.rbegin(), m_roots.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (o->GetName() == nameOrPath && !o->IsDestroying()) return o;
+        auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::RootObjects(int sceneHandle) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* r : m_roots)
+        if (r->m_scene == sceneHandle) out.push_back(r);
+    return out;
+}
+
+int World::CreateScene(std::string name) {
+    const int h = m_nextScene++;
+    m_scenes.push_back({h, std::move(name)});
+    return h;
+}
+
+std::string World::SceneName(int handle) const {
+    if (handle == kPersistentScene) return "DontDestroyOnLoad";
+    for (auto& s : m_scenes)
+        if (s.handle == handle) return s.name;
+    return {};
+}
+
+bool World::SceneExists(int handle) const {
+    return std::any_of(m_scenes.begin(), m_scenes.end(), [handle](auto& s) { return s.handle == handle; });
+}
+
+std::vector<int> World::SceneHandles() const {
+    std::vector<int> v;
+    for (auto& s : m_scenes) v.push_back(s.handle);
+    return v;
+}
+
+void World::UnloadScene(int handle) {
+    for (SceneObject* r : RootObjects(handle)) DestroyNow(r);
+    std::erase_if(m_scenes, [handle](auto& s) { return s.handle == handle; });
+}
+
+void World::RunStarts() {
+    while (!m_pendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(m_pendingStart);
+        for (Component* c : batch) {
+            if (!c || c->m_started) continue;
+            if (!c->isActiveAndEnabled()) continue;  // OnEnable queues it again later
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+namespace {
+template <class Fn> void ForLive(std::vector<Component*>& live, Fn fn) {
+    // Components added during the loop wait for the next frame; destroyed ones leave a null slot.
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->HasStarted() && c->enabled() && c->gameObject()->activeInHierarchy() && !c->IsDestroying()) fn(c);
+    }
+}
+}  // namespace
+
+void World::RunFixedUpdate() {
+    ForLive(m_live, [](Component* c) {
+        if (c->wantsFixedUpdate) c->FixedUpdate();
+    });
+}
+
+void World::RunUpdate() {
+    ForLive(m_live, [](Component* c) {
+        if (c->wantsUpdate) c->Update();
+    });
+}
+
+void World::RunLateUpdate() {
+    ForLive(m_live, [](Component* c) {
+        if (c->wantsLateUpdate) c->LateUpdate();
+    });
+}
+
+void World::RunGUI() {
+    ForLive(m_live, [](Component* c) {
+        if (c->wantsGUI) c->OnGUI();
+    });
+}
+
+void World::FlushDestroys() {
+    const float now = Time::time();
+    // Destroys may queue more destroys; loop until quiet.
+    for (int guard = 0; guard < 16; ++guard) {
+        std::vector<Pending> due;
+        std::vector<Pending> later;
+        for (auto& p : m_pendingDestroy) (p.atTime <= now ? due : later).push_back(std::move(p));
+        m_pendingDestroy.swap(later);
+        if (due.empty()) break;
+        for (auto& p : due) {
+            if (SceneObject* o = p.obj.Get()) DestroyNow(o);
+            else if (Component* c = p.comp.Get()) DestroyComponentNow(c);
+        }
+    }
+    if (m_liveDirty) {
+        std::erase(m_live, nullptr);
+        for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = static_cast<int>(i);
+        m_liveDirty = false;
+    }
+}
+
+void World::Reset() {
+    while (!m_roots.empty()) DestroyNow(m_roots.back());
+    m_objects.clear();
+    m_live.clear();
+    m_pendingStart.clear();
+    m_pendingDestroy.clear();
+    m_scenes.clear();
+    m_scenes.push_back({0, "Untitled"});
+    m_nextScene = 1;
+    m_activeScene = 0;
+    m_liveDirty = false;
+}
+
+}  // namespace wr

@@ -1,0 +1,18 @@
+#include "game/app/GameMain.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace wr {
+
+bool StartGame(const std::string& sceneOverride) {
+    const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
+    if (!SceneManager::CanLoad(scene)) {
+        Log::Error("scene \"{}\" not found", scene);
+        return false;
+    }
+    SceneManager::LoadScene(scene);
+    return true;
+}
+
+}  // namespace wr

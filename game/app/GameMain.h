@@ -1,0 +1,14 @@
+#pragma once
+// Starting the game on an initialised engine: the first scene of the build.
+
+#include <string>
+
+namespace wr {
+
+/// The first scene of the build.
+inline constexpr const char* kFirstScene = "splash";
+
+/// Queues the first scene (or the one named); it loads at the end of the first frame.
+bool StartGame(const std::string& sceneOverride = {});
+
+}  // namespace wr

@@ -1,0 +1,7 @@
+#include "game/app/MgrPrefab.h"
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(MgrPrefab) {}
+
+}  // namespace wr

@@ -1,0 +1,7 @@
+#include "game/app/MgrResource.h"
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(MgrResource) {}
+
+}  // namespace wr

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace wr {
+
+class MgrAudio : public Component {
+    WR_COMPONENT(MgrAudio, Component)
+public:
+};
+
+}  // namespace wr

@@ -1,0 +1,41 @@
+#include "game/data/MgrData.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(MgrData) {
+    t.Field("CurrentCar", &MgrData::CurrentCar)
+        .Field("EP_EndFlag", &MgrData::EP_EndFlag)
+        .Field("CarNames", &MgrData::CarNames)
+        .Field("SceneID", &MgrData::SceneID)
+        .Field("SceneNames", &MgrData::SceneNames)
+        .Field("isCachaAD", &MgrData::isCachaAD);
+}
+
+void MgrData::Awake() {
+    LocalCachaUrl = Platform::persistentDataPath() + "/";
+    LocalDownloadUrl = "file://" + Platform::persistentDataPath() + "/";
+}
+
+void MgrData::StartAdCache() {
+    if (!isCachaAD) return;
+    ++adSyncStarts;
+    Log::Info("AD cache sync started");
+}
+
+void MgrData::StartAiAdCache() {
+    if (!isCachaAD) return;
+    ++aiAdSyncStarts;
+    Log::Info("AIAD cache sync started");
+}
+
+std::string MgrData::LevelSceneOf(int vehicleIndex) const {
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(SceneID.size())) return {};
+    const int id = SceneID[static_cast<size_t>(vehicleIndex)];
+    if (id < 1 || id > static_cast<int>(SceneNames.size())) return {};
+    return SceneNames[static_cast<size_t>(id - 1)];
+}
+
+}  // namespace wr

@@ -1,0 +1,25 @@
+// Wrench & Roll: the game's entry point.
+
+#include "engine/app/Engine.h"
+#include "game/app/GameMain.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    wr::EngineOptions opts;
+    std::string error;
+    if (!wr::ParseOptions(argc, argv, opts, error)) {
+        if (error != "help") std::fprintf(stderr, "wrenchroll: %s\n\n", error.c_str());
+        std::fputs(wr::OptionsHelp(), error == "help" ? stdout : stderr);
+        return error == "help" ? 0 : 2;
+    }
+    auto& engine = wr::Engine::Get();
+    if (!engine.Init(opts)) return 1;
+    if (!wr::StartGame(opts.scene)) {
+        engine.Shutdown();
+        return 1;
+    }
+    const int rc = engine.Run();
+    engine.Shutdown();
+    return rc;
+}

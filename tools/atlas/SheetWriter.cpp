@@ -1,0 +1,151 @@
+#include "atlas/SheetWriter.h"
+
+#include "common/Files.h"
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace wr::tools {
+
+namespace {
+
+uint32_t* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Copies `sprite` with its top-left at (x, y) and repeats its edge pixels kExtrude times
+// around it, clamping every destination pixel to the nearest source pixel.
+void Blit(SDL_Surface* sprite, SDL_Surface* sheet, int x, int y) {
+    for (int dy = -kExtrude; dy < sprite->h + kExtrude; ++dy) {
+        const uint32_t* src = Row(sprite, std::clamp(dy, 0, sprite->h - 1));
+        uint32_t* dst = Row(sheet, y + dy);
+        for (int dx = -kExtrude; dx < sprite->w + kExtrude; ++dx)
+            dst[x + dx] = src[std::clamp(dx, 0, sprite->w - 1)];
+    }
+}
+
+// Fully transparent pixels take the mean colour of their visible neighbours, alpha left at 0.
+// Linear filtering mixes a sprite's edge with the pixels just outside it; were those black,
+// every scaled sprite would show a dark fringe. Two passes cover what filtering can reach.
+void BleedColour(SDL_Surface* s) {
+    const int w = s->w;
+    const int h = s->h;
+    auto px = [&](int x, int y) { return static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    std::vector<uint8_t> known(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) known[static_cast<size_t>(y * w + x)] = px(x, y)[3] > 0;
+
+    struct Update {
+        int x, y;
+        uint8_t rgb[3];
+    };
+    std::vector<Update> updates;
+    for (int pass = 0; pass < 2; ++pass) {
+        updates.clear();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (known[static_cast<size_t>(y * w + x)]) continue;
+                int sum[3] = {0, 0, 0};
+                int count = 0;
+                for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                    for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                        if (!known[static_cast<size_t>(ny * w + nx)]) continue;
+                        const uint8_t* n = px(nx, ny);
+                        for (int c = 0; c < 3; ++c) sum[c] += n[c];
+                        ++count;
+                    }
+                if (count == 0) continue;
+                Update u{x, y, {}};
+                for (int c = 0; c < 3; ++c) u.rgb[c] = static_cast<uint8_t>(sum[c] / count);
+                updates.push_back(u);
+            }
+        }
+        for (const Update& u : updates) {
+            uint8_t* p = px(u.x, u.y);
+            for (int c = 0; c < 3; ++c) p[c] = u.rgb[c];
+            known[static_cast<size_t>(u.y * w + u.x)] = 1;
+        }
+        if (updates.empty()) break;
+    }
+}
+
+}  // namespace
+
+bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error) {
+    std::vector<PackSize> boxes;
+    boxes.reserve(sprites.size());
+    for (const SurfacePtr& s : sprites) boxes.push_back({s->w + 2 * kExtrude, s->h + 2 * kExtrude});
+
+    SheetLayout layout;
+    if (!PackSheet(boxes, kPadding, kMaxSheetSide, layout)) {
+        error = fmt::format(
+            "the sprites do not fit one {0}x{0} sheet; split the atlas or lower "
+            "its scale",
+            kMaxSheetSide);
+        return false;
+    }
+
+    out.image.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out.image) {
+        error = fmt::format("cannot make a {}x{} sheet: {}", layout.width, layout.height,
+                            SDL_GetError());
+        return false;
+    }
+    // A fresh surface is zeroed: fully transparent wherever no sprite lands.
+    SDL_LockSurface(out.image.get());
+    out.rects.clear();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        SDL_Surface* s = sprites[i].get();
+        SDL_LockSurface(s);
+        BleedColour(s);
+        const PackRect& box = layout.rects[i];
+        Blit(s, out.image.get(), box.x + kExtrude, box.y + kExtrude);
+        SDL_UnlockSurface(s);
+        out.rects.push_back({box.x + kExtrude, box.y + kExtrude, s->w, s->h});
+    }
+    SDL_UnlockSurface(out.image.get());
+    return true;
+}
+
+std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet) {
+    // One sprite a line: small diffs when an atlas changes, and easy to read by eye.
+    std::string text =
+        fmt::format("{{\n  \"image\": {},\n  \"size\": [{}, {}],\n  \"sprites\": {{",
+                    json(atlas.name + ".png").dump(), sheet.image->w, sheet.image->h);
+    for (size_t i = 0; i < atlas.sprites.size(); ++i) {
+        const PackRect& r = sheet.rects[i];
+        const auto& b = atlas.sprites[i].border;
+        text +=
+            fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]}}",
+                        i == 0 ? "" : ",", json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h,
+                        b[0], b[1], b[2], b[3]);
+    }
+    text += "\n  }\n}\n";
+    return text;
+}
+
+bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const fs::path& outDir,
+                std::string& error) {
+    fs::path png = outDir / (atlas.name + ".png");
+    fs::path tempPng = TempSibling(png);
+    if (!MakeParent(png, error)) return false;
+    if (IMG_SavePNG(sheet.image.get(), tempPng.c_str()) != 0) {
+        error = fmt::format("{}: cannot write: {}", tempPng.string(), IMG_GetError());
+        std::error_code ec;
+        fs::remove(tempPng, ec);
+        return false;
+    }
+    if (!Commit(tempPng, png, error)) return false;
+    return WriteFileAtomic(outDir / (atlas.name + ".atlas.json"), AtlasJson(atlas, sheet), error);
+}
+
+}  // namespace wr::tools
