@@ -18,6 +18,7 @@ struct StoreState {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
+    int busyMs = 2000;
     // Values whose write failed, or deletes that failed: memory wins for the rest of the run.
     std::unordered_map<std::string, std::optional<std::pair<bool, std::pair<int32_t, std::string>>>> overlay;
 };
@@ -54,7 +55,7 @@ bool TryOpen(const std::string& file) {
         Finalize();
         return false;
     }
-    sqlite3_busy_timeout(s.db, 2000);
+    sqlite3_busy_timeout(s.db, s.busyMs);
     // A file that is not a database fails here, at its first read.
     if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
         !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT) WITHOUT ROWID")) {
@@ -115,6 +116,11 @@ void PrefStore::Open(const std::string& file) {
 void PrefStore::Close() {
     Finalize();
     St().overlay.clear();
+}
+
+void PrefStore::SetBusyTimeoutMs(int ms) {
+    St().busyMs = ms;
+    if (St().db) sqlite3_busy_timeout(St().db, ms);
 }
 
 bool PrefStore::IsOpen() { return St().db != nullptr; }

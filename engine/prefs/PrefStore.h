@@ -29,6 +29,9 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
 
+    /// How long a write waits for another process holding the file (tests shorten it).
+    static void SetBusyTimeoutMs(int ms);
+
 private:
     struct Value {
         bool isInt = false;

@@ -218,8 +218,11 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
         --st.depth;
         return nullptr;
     }
-    std::string name = j.value("name", std::string("Object"));
-    if (!j.contains("name") || !j["name"].is_string()) name = "Object";
+    std::string name = "Object";
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string()) name = it->get<std::string>();
+        else st.ctx.Warn("name: expected a string");
+    }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     st.ctx.objectPath = path;
 

@@ -42,7 +42,7 @@ namespace {
 /// "MgrData.Field" and "MgrLanguage.Field" fields of those children.
 void ApplyOverrides(nlohmann::json& root) {
     if (!Engine::Get().IsRunning()) return;
-    for (const auto& [key, text] : Engine::Get().Options().sets) {
+    for (const auto& [key, text] : Engine::Get().Options().sets) try {
         std::string objectName, field = key;
         if (const size_t dot = key.find('.'); dot != std::string::npos) {
             objectName = key.substr(0, dot);
@@ -69,6 +69,8 @@ void ApplyOverrides(nlohmann::json& root) {
                     done = true;
                 }
         if (!done) Log::Warning("--set {}: no such object or component in the App asset", key);
+    } catch (const std::exception& e) {
+        Log::Warning("--set {}: {}", key, e.what());
     }
 }
 

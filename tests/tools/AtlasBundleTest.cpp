@@ -110,7 +110,7 @@ void SetPixel(SDL_Surface* s, int x, int y, Rgba c) {
     for (size_t i = 0; i < 4; ++i) p[i] = c[i];
 }
 
-class ToolTest : public ::testing::Test {
+class AssetToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "wr-tooltest-XXXXXX").string();
@@ -157,7 +157,7 @@ bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // Many sprites of random sizes, each one solid colour: any overlap or misplaced copy shows up
 // as a wrong pixel inside some sprite's rect.
-TEST_F(ToolTest, AtlasPacksManySpritesWithoutOverlap) {
+TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> side(1, 90);
     struct Made {
@@ -212,7 +212,7 @@ TEST_F(ToolTest, AtlasPacksManySpritesWithoutOverlap) {
 
 // SVG sizes follow the scales, borders pass through, the ring around a sprite repeats its edge
 // pixels while the padding beyond stays transparent, and invisible pixels carry visible colour.
-TEST_F(ToolTest, AtlasScalesBordersAndExtrudesEdges) {
+TEST_F(AssetToolTest, AtlasScalesBordersAndExtrudesEdges) {
     WriteText(Dir() / "src" / "wide.svg", Svg(40, 20));
     WriteText(Dir() / "src" / "plain.svg", Svg(10, 30, "#00ff00"));
     WriteText(Dir() / "src" / "atlas.json",
@@ -279,7 +279,7 @@ TEST_F(ToolTest, AtlasScalesBordersAndExtrudesEdges) {
 
 // Bad sources fail with a non-zero exit and a message naming the fault, and leave no output
 // behind that an incremental build could take for a finished one.
-TEST_F(ToolTest, AtlasRefusesBadSources) {
+TEST_F(AssetToolTest, AtlasRefusesBadSources) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, std::string>> files;
@@ -321,7 +321,7 @@ TEST_F(ToolTest, AtlasRefusesBadSources) {
 }
 
 // Entries keep their relative names and exact bytes; the listing shows each with its size.
-TEST_F(ToolTest, BundlePackThenList) {
+TEST_F(AssetToolTest, BundlePackThenList) {
     std::string picture(5000, '\0');
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 31 % 251);
     const std::vector<std::pair<std::string, std::string>> files = {
@@ -372,7 +372,7 @@ TEST_F(ToolTest, BundlePackThenList) {
     EXPECT_EQ(ReadText(Dir() / "out" / "logo.bundle"), first);
 }
 
-TEST_F(ToolTest, BundleRefusesBadInput) {
+TEST_F(AssetToolTest, BundleRefusesBadInput) {
     WriteText(Dir() / "res" / "a.json", "{}");
     const fs::path out = Dir() / "out" / "b.bundle";
     const std::string root = (Dir() / "res").string();
@@ -406,7 +406,7 @@ TEST_F(ToolTest, BundleRefusesBadInput) {
     EXPECT_NE(cut.output.find("cut.bundle"), std::string::npos) << cut.output;
 }
 
-TEST_F(ToolTest, CheckJsonCopiesValidAndRefusesInvalid) {
+TEST_F(AssetToolTest, CheckJsonCopiesValidAndRefusesInvalid) {
     const std::string valid = "{\n  \"root\": {\"name\": \"Title\"}\n}\n";
     WriteText(Dir() / "good.scene.json", valid);
     WriteText(Dir() / "bad.scene.json", "{\n  \"root\": {,}\n}\n");

@@ -1,0 +1,192 @@
+#include "engine/scene/World.h"
+
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace wr {
+namespace {
+
+using test::Harness;
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Hooks : Component {
+    void Say(const char* what) {
+        if (g_log) g_log->push_back(gameObject()->GetName() + "." + what);
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+    Harness h;
+    std::vector<std::string> log;
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+    Hooks* Make(const char* name, SceneObject* parent = nullptr) {
+        return World::Get().CreateObject(name, parent ? &parent->transform() : nullptr)->AddComponent<Hooks>();
+    }
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossALife) {
+    Hooks* a = Make("a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    h.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    log.clear();
+    World::Get().Destroy(a->gameObject());
+    EXPECT_TRUE(log.empty());  // deferred to the end of the frame
+    h.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForAwakeAndChildrenFollowTheirParent) {
+    SceneObject* parent = World::Get().CreateObject("p");
+    parent->SetActive(false);
+    Make("c", parent);
+    EXPECT_TRUE(log.empty());
+    h.RunFrames(1);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(parent->transform().GetChild(0)->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(parent->transform().GetChild(0)->gameObject()->activeSelf());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
+    Hooks* a = Make("a");
+    a->SetEnabled(false);
+    log.clear();
+    h.RunFrames(2);
+    EXPECT_TRUE(log.empty());
+    a->SetEnabled(true);
+    h.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateTakesChildrenAndNullsReferences) {
+    Hooks* p = Make("p");
+    Hooks* c = Make("c", p->gameObject());
+    Ref<SceneObject> child(c->gameObject());
+    Ref<Hooks> comp(c);
+    log.clear();
+    World::Get().DestroyImmediate(p->gameObject());
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(World::Get().Find("p"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            World::Get().CreateObject("late")->AddComponent<Hooks>();
+        }
+    };
+    World::Get().CreateObject("s")->AddComponent<Spawner>();
+    h.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    h.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneUnload) {
+    World& w = World::Get();
+    const int scene = w.CreateScene("one");
+    w.SetActiveScene(scene);
+    SceneObject* keep = w.CreateObject("keep");
+    w.DontDestroyOnLoad(keep);
+    SceneObject* child = w.CreateObject("kid", &keep->transform());
+    Ref<SceneObject> lose(w.CreateObject("lose"));
+    w.UnloadScene(scene);
+    EXPECT_FALSE(lose);
+    EXPECT_EQ(w.Find("keep"), keep);
+    EXPECT_EQ(w.Find("keep/kid"), child);
+}
+
+TEST_F(LifecycleTest, LookupByNamePathTypeChildrenAndParents) {
+    World& w = World::Get();
+    SceneObject* root = w.CreateObject("Root");
+    SceneObject* mid = w.CreateObject("Mid", &root->transform());
+    SceneObject* leaf = w.CreateObject("Leaf", &mid->transform());
+    Hooks* hk = leaf->AddComponent<Hooks>();
+    EXPECT_EQ(w.Find("Leaf"), leaf);
+    EXPECT_EQ(w.Find("Root/Mid/Leaf"), leaf);
+    EXPECT_EQ(root->FindChild("Mid/Leaf"), leaf);
+    EXPECT_EQ(root->GetComponentInChildren<Hooks>(), hk);
+    EXPECT_EQ(leaf->GetComponentInParent<Hooks>(), hk);
+    EXPECT_EQ(w.FindObjectOfType<Hooks>(), hk);
+    EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
+    mid->SetActive(false);
+    EXPECT_EQ(w.Find("Leaf"), nullptr);  // only active objects are found by name
+    EXPECT_EQ(root->GetComponentInChildren<Hooks>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Hooks>(true), hk);
+}
+
+struct Listener : Component {
+    WR_COMPONENT(Listener, Component)
+public:
+    std::vector<std::string> got;
+    void Plain() { got.push_back("plain"); }
+    void WithText(const std::string& s) { got.push_back("text:" + s); }
+    void WithNumber(float f) { got.push_back("num:" + std::to_string(static_cast<int>(f))); }
+};
+WR_REGISTER_COMPONENT(Listener) {
+    t.Message("Plain", &Listener::Plain).Message("WithText", &Listener::WithText).Message("WithNumber", &Listener::WithNumber);
+}
+
+TEST_F(LifecycleTest, MessagesReachTheObjectOrItsActiveSubtree) {
+    World& w = World::Get();
+    SceneObject* root = w.CreateObject("r");
+    SceneObject* kid = w.CreateObject("k", &root->transform());
+    SceneObject* off = w.CreateObject("off", &root->transform());
+    auto* lr = root->AddComponent<Listener>();
+    auto* lk = kid->AddComponent<Listener>();
+    auto* lo = off->AddComponent<Listener>();
+    off->SetActive(false);
+    root->SendMessage("Plain");
+    EXPECT_EQ(lr->got, std::vector<std::string>{"plain"});
+    EXPECT_TRUE(lk->got.empty());
+    root->BroadcastMessage("WithText", "hi");
+    root->BroadcastMessage("WithNumber", 7);
+    root->BroadcastMessage("NoSuchMessage");
+    EXPECT_EQ(lk->got, (std::vector<std::string>{"text:hi", "num:7"}));
+    EXPECT_TRUE(lo->got.empty());
+}
+
+TEST_F(LifecycleTest, WorldTransformThroughTheParentChain) {
+    World& w = World::Get();
+    SceneObject* p = w.CreateObject("p");
+    p->transform().SetLocalPosition({10, 0, 0});
+    p->transform().SetLocalRotationDeg(90);
+    p->transform().SetLocalScale({2, 2, 1});
+    SceneObject* c = w.CreateObject("c", &p->transform());
+    c->transform().SetLocalPosition({1, 0, 0});
+    c->transform().SetLocalRotationDeg(45);
+    EXPECT_NEAR(c->transform().position().x, 10, 1e-4);
+    EXPECT_NEAR(c->transform().position().y, 2, 1e-4);
+    EXPECT_NEAR(c->transform().rotationDeg(), 135, 1e-4);
+    EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-4);
+    // Reparenting with world position kept leaves the world values unchanged.
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().localPosition().x, 10, 1e-4);
+    EXPECT_NEAR(c->transform().localPosition().y, 2, 1e-4);
+    EXPECT_NEAR(c->transform().localRotationDeg(), 135, 1e-4);
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(c->transform().localPosition().x, 1, 1e-4);
+    EXPECT_NEAR(c->transform().localScale().x, 1, 1e-4);
+}
+
+}  // namespace
+}  // namespace wr

@@ -1,0 +1,244 @@
+#include "engine/scene/ObjectLoader.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace wr {
+namespace {
+
+using nlohmann::json;
+using test::Harness;
+
+WR_ENUM(Mood, Happy, Sleepy, Grumpy)
+
+struct Target : Component {
+    WR_COMPONENT(Target, Component)
+public:
+    int hits = 0;
+};
+WR_REGISTER_COMPONENT(Target) { t.Field("hits", &Target::hits); }
+
+struct Fields : Component {
+    WR_COMPONENT(Fields, Component)
+public:
+    int count = -1;
+    float speed = -1;
+    bool on = false;
+    std::string label = "default";
+    Mood mood = Mood::Happy;
+    Vec2 v2{};
+    Vec3 v3{};
+    Color tint{};
+    std::vector<int> ids;
+    std::vector<std::string> names{"keep"};
+    std::array<float, 3> triple{1, 2, 3};
+    Ref<SceneObject> other;
+    Ref<Target> target;
+    std::vector<Ref<SceneObject>> list;
+    PrefabRef prefab;
+    bool awokeWithFields = false;
+    void Awake() override { awokeWithFields = count != -1 && (!other.Get() || other->GetName() == "Other"); }
+};
+WR_REGISTER_COMPONENT(Fields) {
+    t.Field("count", &Fields::count)
+        .Field("speed", &Fields::speed)
+        .Field("on", &Fields::on)
+        .Field("label", &Fields::label)
+        .Field("mood", &Fields::mood)
+        .Field("v2", &Fields::v2)
+        .Field("v3", &Fields::v3)
+        .Field("tint", &Fields::tint)
+        .Field("ids", &Fields::ids)
+        .Field("names", &Fields::names)
+        .Field("triple", &Fields::triple)
+        .Field("other", &Fields::other)
+        .Field("target", &Fields::target)
+        .Field("list", &Fields::list)
+        .Field("prefab", &Fields::prefab);
+}
+
+json Scene(json fields) {
+    fields["type"] = "Fields";
+    return json{{"objects",
+                 {{{"name", "Holder"},
+                   {"position", {1, 2, 3}},
+                   {"rotation", 30},
+                   {"scale", 2},
+                   {"components", {fields}},
+                   {"children", {{{"name", "Other"}, {"tag", "Player"}, {"components", {{{"type", "Target"}, {"hits", 4}}}}},
+                                 {{"name", "Off"}, {"active", false}}}}}}}};
+}
+
+Fields* LoadFields(json fields) {
+    ObjectLoader::LoadSceneObjects(std::make_shared<json>(Scene(std::move(fields))), "test.scene.json");
+    SceneObject* holder = World::Get().Find("Holder");
+    return holder ? holder->GetComponent<Fields>() : nullptr;
+}
+
+TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
+    Harness h;
+    Fields* f = LoadFields({{"count", 7},
+                            {"speed", 2.5},
+                            {"on", true},
+                            {"label", "hi 你好"},
+                            {"mood", "Grumpy"},
+                            {"v2", {1, 2}},
+                            {"v3", {1, 2, 3}},
+                            {"tint", "#ff800080"},
+                            {"ids", {1, 2, 3}},
+                            {"names", {"a", "b"}},
+                            {"triple", {9, 8}},
+                            {"other", {{"ref", "Holder/Other"}}},
+                            {"target", "Other"},
+                            {"list", {"Holder/Other", "Holder/Off"}},
+                            {"prefab", "Prefabs/Nothing"}});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->count, 7);
+    EXPECT_FLOAT_EQ(f->speed, 2.5f);
+    EXPECT_TRUE(f->on);
+    EXPECT_EQ(f->label, "hi 你好");
+    EXPECT_EQ(f->mood, Mood::Grumpy);
+    EXPECT_EQ(f->v2, Vec2(1, 2));
+    EXPECT_EQ(f->v3, Vec3(1, 2, 3));
+    EXPECT_NEAR(f->tint.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(f->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(f->ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f->triple, (std::array<float, 3>{9, 8, 3}));
+    ASSERT_TRUE(f->other);
+    EXPECT_EQ(f->other->GetName(), "Other");
+    ASSERT_TRUE(f->target);
+    EXPECT_EQ(f->target->hits, 4);
+    ASSERT_EQ(f->list.size(), 2u);
+    EXPECT_EQ(f->list[1]->GetName(), "Off");
+    EXPECT_FALSE(f->list[1]->activeSelf());
+    EXPECT_EQ(f->prefab.path, "Prefabs/Nothing");
+    EXPECT_TRUE(f->awokeWithFields);
+    EXPECT_EQ(f->other->tag(), "Player");
+    Transform& t = f->transform();
+    EXPECT_EQ(t.localPosition(), Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(t.localRotationDeg(), 30);
+    EXPECT_EQ(t.localScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(h.CountLog("test.scene.json"), 0) << h.LogTexts().back();
+}
+
+TEST(ObjectLoader, BadFieldsAreLoggedWithFileAndPathAndKeepTheirDefaults) {
+    struct Case {
+        const char* field;
+        json value;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"count", "seven", "Fields.count: expected a number"},
+        {"count", 1.5, "Fields.count: expected an integer"},
+        {"count", nullptr, "Fields.count"},
+        {"mood", "Cheerful", "unknown value \"Cheerful\""},
+        {"on", 1, "Fields.on: expected a boolean"},
+        {"v3", {1}, "Fields.v3"},
+        {"tint", "#12", "Fields.tint"},
+        {"names", {"a", 3}, "Fields.names: [1]"},
+        {"other", {{"ref", "Holder/Nobody"}}, "reference \"Holder/Nobody\" does not resolve"},
+        {"target", "Holder/Off", "has no Target"},
+        {"nonsense", 1, "unknown field Fields.nonsense"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        Fields* f = LoadFields({{c.field, c.value}, {"speed", 3}});
+        ASSERT_NE(f, nullptr) << c.field;
+        EXPECT_EQ(f->count, -1);
+        EXPECT_EQ(f->mood, Mood::Happy);
+        EXPECT_FALSE(f->on);
+        EXPECT_EQ(f->names, std::vector<std::string>{"keep"});
+        EXPECT_FALSE(f->other);
+        EXPECT_FALSE(f->target);
+        EXPECT_FLOAT_EQ(f->speed, 3) << "the load goes on after a bad field";
+        bool found = false;
+        for (auto& line : h.LogTexts())
+            if (line.find("test.scene.json") != std::string::npos && line.find("Holder") != std::string::npos &&
+                line.find(c.logPart) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << c.field << ": no log line with file, object path and \"" << c.logPart << "\"";
+    }
+}
+
+TEST(ObjectLoader, UnknownComponentTypeIsLoggedAndSkipped) {
+    Harness h;
+    json scene = {{"objects", {{{"name", "A"}, {"components", {{{"type", "NoSuchThing"}}, {{"type", "Target"}, {"hits", 2}}}}}}}};
+    ObjectLoader::LoadSceneObjects(std::make_shared<json>(scene), "s.scene.json");
+    ASSERT_NE(World::Get().Find("A"), nullptr);
+    EXPECT_EQ(World::Get().Find("A")->GetComponent<Target>()->hits, 2);
+    EXPECT_TRUE(h.LogContains("unknown component type \"NoSuchThing\""));
+}
+
+TEST(ObjectLoader, TemplatesNestAndCloneFromTheirFile) {
+    const std::string dir = test::MakeTempDir("wr-res");
+    std::filesystem::create_directories(dir + "/Prefabs");
+    std::ofstream(dir + "/Prefabs/Star.prefab.json")
+        << json{{"name", "Star"}, {"components", {{{"type", "Target"}, {"hits", 1}}}}, {"children", {{{"name", "Glow"}}}}}.dump();
+    std::ofstream(dir + "/Prefabs/Sky.prefab.json")
+        << json{{"name", "Sky"},
+                {"children", {{{"name", "BigStar"}, {"template", "Prefabs/Star"}, {"position", {5, 0}}, {"scale", 3}}}},
+                {"components", {{{"type", "Fields"}, {"target", "BigStar"}, {"prefab", "Prefabs/Star"}}}}}
+               .dump();
+    test::HarnessConfig cfg;
+    cfg.resourcesDir = dir;
+    {
+        Harness h(cfg);
+        auto sky = Resources::Load<PrefabAsset>("Prefabs/Sky");
+        ASSERT_TRUE(sky);
+        SceneObject* o = ObjectLoader::Instantiate(sky);
+        ASSERT_NE(o, nullptr);
+        SceneObject* big = o->FindChild("BigStar");
+        ASSERT_NE(big, nullptr);
+        EXPECT_NE(big->FindChild("Glow"), nullptr);
+        EXPECT_EQ(big->transform().localPosition(), Vec3(5, 0, 0));
+        Fields* f = o->GetComponent<Fields>();
+        ASSERT_TRUE(f->target);
+        EXPECT_EQ(f->target->gameObject(), big);
+        SceneObject* fromRef = ObjectLoader::Instantiate(f->prefab.Get());
+        ASSERT_NE(fromRef, nullptr);
+        EXPECT_EQ(fromRef->GetComponent<Target>()->hits, 1);
+
+        big->transform().SetLocalPosition({7, 1, 0});
+        SceneObject* copy = ObjectLoader::Clone(big, &o->transform());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetName(), "BigStar(Clone)");
+        EXPECT_NE(copy->FindChild("Glow"), nullptr);
+        EXPECT_EQ(copy->transform().localPosition(), Vec3(7, 1, 0));
+        EXPECT_NE(copy->GetComponent<Target>(), big->GetComponent<Target>());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ObjectLoader, BrokenFilesDoNotCrash) {
+    const std::string dir = test::MakeTempDir("wr-res");
+    std::filesystem::create_directories(dir + "/Scenes");
+    std::ofstream(dir + "/Scenes/broken.scene.json") << "{ \"objects\": [ { \"name\": ";
+    std::ofstream(dir + "/Scenes/wrong.scene.json") << R"({"objects": {"name": "x"}})";
+    std::ofstream(dir + "/Scenes/odd.scene.json") << R"({"objects": [3, {"name": 5, "children": 7, "components": [1]}]})";
+    test::HarnessConfig cfg;
+    cfg.resourcesDir = dir;
+    {
+        Harness h(cfg);
+        EXPECT_FALSE(SceneManager::CanLoad("broken"));
+        EXPECT_TRUE(h.LogContains("not valid JSON"));
+        SceneManager::LoadScene("wrong");
+        h.RunFrames(1);
+        EXPECT_TRUE(h.LogContains("a scene needs an \"objects\" array"));
+        SceneManager::LoadScene("odd");
+        h.RunFrames(1);
+        EXPECT_NE(World::Get().Find("Object"), nullptr);
+        EXPECT_TRUE(h.LogContains("children: expected an array"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace wr
