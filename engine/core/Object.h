@@ -14,15 +14,12 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() { *m_life = false; }
 
-    const std::string& GetName() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
     /// True once Destroy was asked for; the object stays usable until the end of the frame.
     bool IsDestroying() const { return m_destroying; }
 
     const std::shared_ptr<bool>& LifeToken() const { return m_life; }
 
 protected:
-    std::string m_name;
     bool m_destroying = false;
     friend class World;
 

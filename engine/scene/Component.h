@@ -32,6 +32,7 @@ public:
     SceneObject* gameObject() const { return m_object; }
     Transform& transform() const;
     const std::string& name() const;
+    const std::string& GetName() const { return name(); }
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool on);
@@ -91,11 +92,11 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
     SceneObject* m_object = nullptr;
+    int m_liveIndex = -1;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_onEnableCalled = false;
-    int m_liveIndex = -1;
     std::vector<RoutineHandle> m_routines;
 };
 

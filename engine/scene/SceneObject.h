@@ -31,6 +31,9 @@ public:
     explicit SceneObject(std::string name);
     ~SceneObject() override;
 
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }
 
@@ -110,6 +113,7 @@ private:
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 
+    std::string m_name;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     std::string m_tag = "Untagged";

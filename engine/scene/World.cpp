@@ -31,8 +31,6 @@ void World::Register(SceneObject* o, std::unique_ptr<SceneObject> owned) {
 }
 
 void World::OnComponentAdded(Component* c, bool runLifecycle) {
-    c->m_liveIndex = static_cast<int>(m_live.size());
-    m_live.push_back(c);
     for (auto& h : componentAddedHooks) h(c);
     if (runLifecycle && c->m_object->activeInHierarchy()) ActivateComponent(c);
 }
@@ -47,14 +45,23 @@ void World::ActivateComponent(Component* c) {
     if (c->m_enabled && !c->m_onEnableCalled && c->m_object->activeInHierarchy()) {
         c->m_onEnableCalled = true;
         c->OnEnable();
+        if (!alive) return;
         if (!c->m_started) m_pendingStart.push_back(c);
+        else if (c->m_onEnableCalled) AddRunning(c);
     }
+}
+
+void World::AddRunning(Component* c) {
+    if (c->m_liveIndex >= 0) return;
+    c->m_liveIndex = static_cast<int>(m_live.size());
+    m_live.push_back({c, c->wantsUpdate, c->wantsFixedUpdate, c->wantsLateUpdate, c->wantsGUI});
 }
 
 void World::DeactivateComponent(Component* c) {
     if (!c->m_onEnableCalled) return;
     c->m_onEnableCalled = false;
     c->OnDisable();
+    RemoveFromLive(c);
 }
 
 void World::OnActiveChanged(SceneObject* o, bool nowActive) {
@@ -124,8 +131,8 @@ void World::DontDestroyOnLoad(SceneObject* o) {
 }
 
 void World::RemoveFromLive(Component* c) {
-    if (c->m_liveIndex >= 0 && c->m_liveIndex < static_cast<int>(m_live.size()) && m_live[c->m_liveIndex] == c) {
-        m_live[c->m_liveIndex] = nullptr;
+    if (c->m_liveIndex >= 0 && c->m_liveIndex < static_cast<int>(m_live.size()) && m_live[c->m_liveIndex].c == c) {
+        m_live[c->m_liveIndex] = {};
         m_liveDirty = true;
     }
     c->m_liveIndex = -1;
@@ -254,44 +261,40 @@ void World::RunStarts() {
             if (!c || c->m_started) continue;
             if (!c->isActiveAndEnabled()) continue;  // OnEnable queues it again later
             c->m_started = true;
+            Ref<Component> alive(c);
             c->Start();
+            if (alive && c->isActiveAndEnabled()) AddRunning(c);
         }
     }
 }
 
 namespace {
-template <class Fn> void ForLive(std::vector<Component*>& live, Fn fn) {
-    // Components added during the loop wait for the next frame; destroyed ones leave a null slot.
+// The list holds started, enabled components of active objects only, with the hooks they want,
+// so a frame touches a component only to call it. Components that join during the loop wait
+// for the next frame; ones that leave leave an empty slot.
+template <bool World::LiveEntry::*Wants, class Fn> void ForLive(std::vector<World::LiveEntry>& live, Fn fn) {
     const size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
-        if (c && c->HasStarted() && c->enabled() && c->gameObject()->activeInHierarchy() && !c->IsDestroying()) fn(c);
+        const World::LiveEntry& e = live[i];
+        if (e.*Wants && e.c) fn(e.c);
     }
 }
 }  // namespace
 
 void World::RunFixedUpdate() {
-    ForLive(m_live, [](Component* c) {
-        if (c->wantsFixedUpdate) c->FixedUpdate();
-    });
+    ForLive<&World::LiveEntry::fixed>(m_live, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForLive(m_live, [](Component* c) {
-        if (c->wantsUpdate) c->Update();
-    });
+    ForLive<&World::LiveEntry::update>(m_live, [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForLive(m_live, [](Component* c) {
-        if (c->wantsLateUpdate) c->LateUpdate();
-    });
+    ForLive<&World::LiveEntry::late>(m_live, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::RunGUI() {
-    ForLive(m_live, [](Component* c) {
-        if (c->wantsGUI) c->OnGUI();
-    });
+    ForLive<&World::LiveEntry::gui>(m_live, [](Component* c) { c->OnGUI(); });
 }
 
 void World::FlushDestroys() {
@@ -309,8 +312,8 @@ void World::FlushDestroys() {
         }
     }
     if (m_liveDirty) {
-        std::erase(m_live, nullptr);
-        for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = static_cast<int>(i);
+        std::erase_if(m_live, [](const LiveEntry& e) { return e.c == nullptr; });
+        for (size_t i = 0; i < m_live.size(); ++i) m_live[i].c->m_liveIndex = static_cast<int>(i);
         m_liveDirty = false;
     }
 }

@@ -73,6 +73,11 @@ public:
     /// Lifecycle hooks of components that a loader created with their fields already set.
     void AwakeLoaded(SceneObject* root);
 
+    struct LiveEntry {
+        Component* c = nullptr;
+        bool update = false, fixed = false, late = false, gui = false;
+    };
+
     /// Called when a component is about to be destroyed, by other subsystems that index components.
     std::vector<std::function<void(Component*)>> componentRemovedHooks;
     std::vector<std::function<void(Component*)>> componentAddedHooks;
@@ -90,10 +95,11 @@ private:
     void DestroyNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
     void RemoveFromLive(Component* c);
+    void AddRunning(Component* c);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
-    std::vector<Component*> m_live;
+    std::vector<LiveEntry> m_live;  // started, enabled, on an active object
     std::vector<Component*> m_pendingStart;
     struct Pending {
         Ref<SceneObject> obj;
