@@ -22,7 +22,6 @@ const char* OptionsHelp() {
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads and sound starts, pauses and stops\n"
-           "  --autoplay              a bot plays a round the way a child would\n"
            "  --resources DIR         the built Resources folder\n"
            "  --streaming DIR         the built StreamingAssets folder\n";
 }
