@@ -91,6 +91,21 @@ void BM_PlainVirtual1000Spread(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtual1000Spread);
 
+// The same plain loop over objects the size of a component (one cache line each): the floor for
+// any design whose updatable objects carry a few fields of state.
+struct PlainSized : Plain {
+    char state[48]{};
+    int n = 0;
+    void Update() override { ++n; }
+};
+void BM_PlainVirtual1000LineSized(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> v;
+    for (int i = 0; i < 1000; ++i) v.push_back(std::make_unique<PlainSized>());
+    for (auto _ : state)
+        for (auto& p : v) p->Update();
+}
+BENCHMARK(BM_PlainVirtual1000LineSized);
+
 // A whole headless frame with 1000 objects updating.
 void BM_Frame1000(benchmark::State& state) {
     HeadlessEngine e;

@@ -41,6 +41,8 @@ public:
     virtual std::vector<std::string> List() const = 0;
     /// For messages: the folder or the bundle file.
     virtual std::string Describe() const = 0;
+    /// Told of every asset made from this source (a bundle clears their source when it closes).
+    virtual void OnAssetLoaded(const std::shared_ptr<Asset>&) const {}
 };
 
 class DirectorySource : public AssetSource {

@@ -118,7 +118,9 @@ std::shared_ptr<Asset> Resources::LoadFrom(const AssetSource& src, const std::st
     for (auto& [suffix, fn] : R().loaders) {
         auto bytes = src.Read(path + suffix);
         if (!bytes) continue;
-        return fn(path, std::move(*bytes), &src);
+        auto a = fn(path, std::move(*bytes), &src);
+        if (a) src.OnAssetLoaded(a);
+        return a;
     }
     return nullptr;
 }

@@ -19,12 +19,12 @@ public:
 
     const std::shared_ptr<bool>& LifeToken() const { return m_life; }
 
+private:
+    std::shared_ptr<bool> m_life;
+
 protected:
     bool m_destroying = false;
     friend class World;
-
-private:
-    std::shared_ptr<bool> m_life;
 };
 
 /// A reference that reads as null once the target has been destroyed.

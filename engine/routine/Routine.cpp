@@ -176,7 +176,8 @@ RoutineHandle RoutineScheduler::Start(Routine r, Component* owner) {
     t->owner = owner;
     if (owner) {
         t->ownerLife = owner->LifeToken();
-        owner->m_routines.push_back(t->id);  // the owner's list lets its end stop them
+        if (!owner->m_routines) owner->m_routines = std::make_unique<std::vector<RoutineHandle>>();
+        owner->m_routines->push_back(t->id);  // the owner's list lets its end stop them
     }
     const RoutineHandle id = t->id;
     s.tasks.emplace(id, std::move(task));
@@ -239,7 +240,9 @@ void RoutineScheduler::TickFrame() {
     }
 }
 
-void RoutineScheduler::Detach(Component* owner, RoutineHandle h) { std::erase(owner->m_routines, h); }
+void RoutineScheduler::Detach(Component* owner, RoutineHandle h) {
+    if (owner->m_routines) std::erase(*owner->m_routines, h);
+}
 
 void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, false); }
 void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, false); }

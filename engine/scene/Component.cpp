@@ -33,11 +33,13 @@ RoutineHandle Component::StartRoutine(Routine r) {
 }
 
 void Component::StopRoutine(RoutineHandle h) {
-    if (std::find(m_routines.begin(), m_routines.end(), h) != m_routines.end()) RoutineScheduler::Instance().Stop(h);
+    if (m_routines && std::find(m_routines->begin(), m_routines->end(), h) != m_routines->end())
+        RoutineScheduler::Instance().Stop(h);
 }
 
 void Component::StopAllRoutines() {
-    auto ids = m_routines;
+    if (!m_routines || m_routines->empty()) return;
+    auto ids = *m_routines;
     for (RoutineHandle h : ids) RoutineScheduler::Instance().Stop(h);
 }
 

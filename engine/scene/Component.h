@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Pool.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Message.h"
 #include "engine/scene/TypeRegistry.h"
@@ -28,6 +29,10 @@ public:
 
     Component() = default;
     ~Component() override;
+
+    // Components come from a pool so that the ones the frame walks lie close together.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { pool::Free(p, size); }
 
     SceneObject* gameObject() const { return m_object; }
     Transform& transform() const;
@@ -81,23 +86,28 @@ public:
     virtual void OnClick() {}
     virtual void OnDrag(Vec2 /*deltaPixels*/) {}
 
-    /// Which optional hooks the world calls every frame; components override to opt out.
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+    // Small fields first: they share the base's tail, so a derived component's own fields
+    // start within the cache line of its vtable pointer.
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_onEnableCalled = false;
+
+public:
+    /// Which optional hooks the world calls every frame; set in a constructor to opt out.
     bool wantsUpdate = true;
     bool wantsFixedUpdate = true;
     bool wantsLateUpdate = true;
     bool wantsGUI = false;
 
 private:
-    friend class World;
-    friend class SceneObject;
-    friend class RoutineScheduler;
-    SceneObject* m_object = nullptr;
     int m_liveIndex = -1;
-    bool m_enabled = true;
-    bool m_awoken = false;
-    bool m_started = false;
-    bool m_onEnableCalled = false;
-    std::vector<RoutineHandle> m_routines;
+    SceneObject* m_object = nullptr;
+    std::unique_ptr<std::vector<RoutineHandle>> m_routines;
 };
 
 }  // namespace wr

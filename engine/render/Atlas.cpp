@@ -1,0 +1,166 @@
+#include "engine/render/Atlas.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+namespace wr {
+namespace {
+
+std::string DirOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, const AssetSource* src) {
+    const std::string file = (src ? src->Describe() + "/" : std::string()) + path + ".atlas.json";
+    std::string image;
+    try {
+        image = nlohmann::json::parse(bytes).value("image", BaseOf(path) + ".png");
+    } catch (const std::exception& e) {
+        Log::Error("{}: not valid JSON: {}", file, e.what());
+        return nullptr;
+    }
+    const std::string imagePath = DirOf(path) + image;
+    auto picture = src ? src->Read(imagePath) : std::nullopt;
+    if (!picture) {
+        Log::Error("{}: its picture {} is missing", file, imagePath);
+        return nullptr;
+    }
+    auto tex = Texture::FromBytes(*picture, imagePath);
+    if (!tex) return nullptr;
+    tex->path = imagePath;
+    auto a = Atlas::Parse(file, bytes, tex);
+    if (!a) return nullptr;
+    a->path = path;
+    a->source = src;
+    a->name = BaseOf(path);
+    return a;
+}
+
+struct AtlasLoader {
+    AtlasLoader() { Resources::RegisterLoader(".atlas.json", LoadAtlas); }
+};
+const AtlasLoader s_loader;
+
+// Atlases read from a bundle are not cached by the resources folder; keep one per source and path
+// while anybody holds it, so a hundred sprites of one bundle share one picture.
+std::map<std::pair<const AssetSource*, std::string>, std::weak_ptr<Atlas>>& SourceCache() {
+    static std::map<std::pair<const AssetSource*, std::string>, std::weak_ptr<Atlas>> m;
+    return m;
+}
+
+}  // namespace
+
+const AtlasSprite* Atlas::Find(const std::string& sprite) const {
+    auto it = m_sprites.find(sprite);
+    return it == m_sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Atlas::Names() const {
+    std::vector<std::string> v;
+    v.reserve(m_sprites.size());
+    for (auto& [n, s] : m_sprites) v.push_back(n);
+    return v;
+}
+
+std::vector<std::string> Atlas::NamesWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> v;
+    for (auto it = m_sprites.lower_bound(prefix); it != m_sprites.end() && it->first.starts_with(prefix); ++it)
+        v.push_back(it->first);
+    return v;
+}
+
+std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& json, std::shared_ptr<Texture> picture) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(json);
+    } catch (const std::exception& e) {
+        Log::Error("{}: not valid JSON: {}", file, e.what());
+        return nullptr;
+    }
+    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
+        Log::Error("{}: no \"sprites\" object", file);
+        return nullptr;
+    }
+    auto a = std::make_shared<Atlas>();
+    a->texture = std::move(picture);
+    const int tw = a->texture ? a->texture->width() : 0;
+    const int th = a->texture ? a->texture->height() : 0;
+    for (auto& [name, s] : j["sprites"].items()) {
+        auto ints = [&](const char* key, int* out, size_t n) {
+            if (!s.contains(key)) return true;
+            const auto& arr = s[key];
+            if (!arr.is_array() || arr.size() != n) return false;
+            for (size_t i = 0; i < n; ++i) {
+                if (!arr[i].is_number()) return false;
+                out[i] = arr[i].get<int>();
+            }
+            return true;
+        };
+        AtlasSprite sp;
+        sp.name = name;
+        int rect[4]{}, border[4]{};
+        if (!s.is_object() || !s.contains("rect") || !ints("rect", rect, 4) || !ints("border", border, 4)) {
+            Log::Warning("{}: sprite \"{}\" has a bad rect or border; skipped", file, name);
+            continue;
+        }
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] <= 0 || rect[3] <= 0 || rect[0] + rect[2] > tw || rect[1] + rect[3] > th) {
+            Log::Warning("{}: sprite \"{}\" lies outside the picture; skipped", file, name);
+            continue;
+        }
+        sp.x = rect[0];
+        sp.y = rect[1];
+        sp.w = rect[2];
+        sp.h = rect[3];
+        sp.borderLeft = border[0];
+        sp.borderBottom = border[1];
+        sp.borderRight = border[2];
+        sp.borderTop = border[3];
+        a->m_sprites.emplace(name, std::move(sp));
+    }
+    return a;
+}
+
+std::shared_ptr<Atlas> Atlas::Load(const std::string& nameOrPath, const AssetSource* source) {
+    if (nameOrPath.empty()) return nullptr;
+    const std::string path = nameOrPath.find('/') == std::string::npos ? "Atlases/" + nameOrPath : nameOrPath;
+    if (source && source != &Resources::Folder()) {
+        auto& cache = SourceCache();
+        const auto key = std::make_pair(source, path);
+        if (auto it = cache.find(key); it != cache.end())
+            if (auto a = it->second.lock()) return a;
+        if (auto a = std::dynamic_pointer_cast<Atlas>(Resources::LoadFrom(*source, path))) {
+            std::erase_if(cache, [](auto& p) { return p.second.expired(); });
+            cache[key] = a;
+            return a;
+        }
+    }
+    auto a = Resources::Load<Atlas>(path);
+    if (!a) Log::Warning("atlas \"{}\" not found", path);
+    return a;
+}
+
+bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, std::string& err) {
+    if (j.is_null()) {
+        v = {};
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected an atlas name, got " + detail::JsonTypeName(j);
+        return false;
+    }
+    v.name = j.get<std::string>();
+    v.atlas = Atlas::Load(v.name, ctx.source);
+    if (!v.atlas) {
+        err = "atlas \"" + v.name + "\" not found";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wr

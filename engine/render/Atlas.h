@@ -1,0 +1,58 @@
+#pragma once
+// A sprite atlas: one picture and the named rectangles in it, as the asset tool writes them
+// (Atlases/<name>.png and Atlases/<name>.atlas.json).
+
+#include "engine/render/Texture.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wr {
+
+struct AtlasSprite {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;   ///< pixels, origin at the top left of the picture
+    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< 9-slice border, pixels
+    bool HasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
+};
+
+class Atlas : public Asset {
+public:
+    std::shared_ptr<Texture> texture;
+    std::string name;  ///< "common" for Atlases/common
+
+    /// The sprite of that name, or null.
+    const AtlasSprite* Find(const std::string& sprite) const;
+    /// Every sprite name, sorted.
+    std::vector<std::string> Names() const;
+    /// Names that begin with the prefix, sorted ("run_" gives run_0, run_1 ...).
+    std::vector<std::string> NamesWithPrefix(const std::string& prefix) const;
+    size_t size() const { return m_sprites.size(); }
+
+    /// Builds an atlas from its JSON text and its picture; null with a log line when either is bad.
+    static std::shared_ptr<Atlas> Parse(const std::string& file, const std::string& json, std::shared_ptr<Texture> picture);
+    /// Loads "name" (Atlases/name) or a full path: from the given source first (a bundle), then
+    /// the resources folder. Null with a warning when absent.
+    static std::shared_ptr<Atlas> Load(const std::string& nameOrPath, const AssetSource* source = nullptr);
+
+private:
+    std::map<std::string, AtlasSprite> m_sprites;
+};
+
+/// A component field naming an atlas: "common" or "Atlases/common".
+struct AtlasRef {
+    std::string name;
+    std::shared_ptr<Atlas> atlas;
+
+    AtlasRef() = default;
+    AtlasRef(std::shared_ptr<Atlas> a) : name(a ? a->name : std::string()), atlas(std::move(a)) {}  // NOLINT
+    Atlas* Get() const { return atlas.get(); }
+    Atlas* operator->() const { return atlas.get(); }
+    explicit operator bool() const { return atlas != nullptr; }
+    static bool FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, std::string& err);
+};
+
+}  // namespace wr

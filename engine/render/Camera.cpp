@@ -1,0 +1,107 @@
+#include "engine/render/Camera.h"
+
+#include "engine/app/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace wr {
+namespace {
+
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> v;
+    return v;
+}
+uint64_t s_nextSeq = 1;
+
+float ScreenW() { return static_cast<float>(std::max(1, Engine::Get().ScreenWidth())); }
+float ScreenH() { return static_cast<float>(std::max(1, Engine::Get().ScreenHeight())); }
+
+}  // namespace
+
+WR_REGISTER_COMPONENT(Camera) {
+    t.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("rect", &Camera::rect);
+}
+
+Camera::Camera() : m_seq(s_nextSeq++) {
+    wantsUpdate = wantsFixedUpdate = wantsLateUpdate = false;
+    Registry().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(Registry(), this);
+    if (s_current == this) s_current = nullptr;
+}
+
+float Camera::pixelWidth() const { return std::max(1.0f, ScreenW() * rect[2]); }
+float Camera::pixelHeight() const { return std::max(1.0f, ScreenH() * rect[3]); }
+float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
+
+float Camera::PixelsPerUnit() const {
+    const float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    return pixelHeight() / (2 * size);
+}
+
+Rect2 Camera::ViewRect() const {
+    const Vec2 c = transform().position().xy();
+    const float h = orthographicSize, w = orthographicSize * aspect();
+    return {{c.x - w, c.y - h}, {c.x + w, c.y + h}};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Vec3 c = transform().position();
+    const float ppu = PixelsPerUnit();
+    return {ScreenW() * rect[0] + pixelWidth() * 0.5f + (world.x - c.x) * ppu,
+            ScreenH() * rect[1] + pixelHeight() * 0.5f + (world.y - c.y) * ppu, world.z - c.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    const Vec3 c = transform().position();
+    const float ppu = PixelsPerUnit();
+    return {c.x + (screen.x - ScreenW() * rect[0] - pixelWidth() * 0.5f) / ppu,
+            c.y + (screen.y - ScreenH() * rect[1] - pixelHeight() * 0.5f) / ppu, c.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Vec3 s = WorldToScreenPoint(world);
+    return {(s.x - ScreenW() * rect[0]) / pixelWidth(), (s.y - ScreenH() * rect[1]) / pixelHeight(), s.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    return ScreenToWorldPoint({ScreenW() * rect[0] + viewport.x * pixelWidth(), ScreenH() * rect[1] + viewport.y * pixelHeight(), 0});
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
+    return {(screen.x - ScreenW() * rect[0]) / pixelWidth(), (screen.y - ScreenH() * rect[1]) / pixelHeight(), screen.z};
+}
+
+Affine2 Camera::WorldToPixels() const {
+    const Vec3 c = transform().position();
+    const float ppu = PixelsPerUnit();
+    // x' = ox + (x - cx) * ppu ; y' = oy - (y - cy) * ppu, with o the viewport centre on the pixel grid.
+    const float ox = ScreenW() * rect[0] + pixelWidth() * 0.5f;
+    const float oy = ScreenH() - (ScreenH() * rect[1] + pixelHeight() * 0.5f);
+    return {ppu, 0, 0, -ppu, ox - c.x * ppu, oy + c.y * ppu};
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> v;
+    for (Camera* c : Registry())
+        if (c->gameObject() && c->gameObject()->InWorld() && c->isActiveAndEnabled()) v.push_back(c);
+    std::sort(v.begin(), v.end(), [](Camera* a, Camera* b) { return a->depth != b->depth ? a->depth < b->depth : a->m_seq < b->m_seq; });
+    return v;
+}
+
+Camera* Camera::main() {
+    auto all = allCameras();
+    for (Camera* c : all)
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace wr

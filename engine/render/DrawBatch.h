@@ -1,0 +1,43 @@
+#pragma once
+// Collects textured triangles and hands them to SDL_RenderGeometry in as few calls as it can:
+// a call ends only when the texture, the blend mode or the clip rectangle changes.
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace wr {
+
+class DrawBatch {
+public:
+    void Begin(SDL_Renderer* r);
+    /// Clip in renderer pixels (origin top left); null draws everywhere.
+    void SetClip(const SDL_Rect* clip);
+    /// Triangles with vertices in renderer pixels; indices count from the first of these vertices.
+    void Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount);
+    /// Two triangles: corners in order bottom-left, top-left, top-right, bottom-right (or any loop).
+    void AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4]);
+    void Flush();
+    void End();
+
+    SDL_Renderer* renderer() const { return m_r; }
+    int drawCalls = 0;  ///< SDL_RenderGeometry calls since Begin
+    int triangles = 0;
+
+    static SDL_BlendMode ToSdl(BlendMode b);
+
+private:
+    SDL_Renderer* m_r = nullptr;
+    SDL_Texture* m_tex = nullptr;
+    BlendMode m_blend = BlendMode::Alpha;
+    bool m_clipOn = false;
+    SDL_Rect m_clip{};
+    bool m_clipApplied = false;
+    std::vector<SDL_Vertex> m_verts;
+    std::vector<int> m_indices;
+};
+
+}  // namespace wr

@@ -1,0 +1,51 @@
+#pragma once
+// Draws every camera's drawables with the engine's SDL_Renderer, and works out every frame
+// (drawn or not) which drawables some camera sees, for OnBecameVisible / OnBecameInvisible.
+
+#include "engine/app/EngineSystem.h"
+#include "engine/render/Drawable.h"
+
+#include <vector>
+
+namespace wr {
+
+class RenderSystem : public EngineSystem {
+public:
+    static RenderSystem& Instance();
+    const char* Name() const override { return "Render"; }
+    /// Late: visibility must see the positions physics and tweens wrote this frame.
+    int Order() const override { return 900; }
+
+    void Init() override;
+    void Shutdown() override;
+    void Reset() override;
+    void LateFrame() override;
+    void Render(SDL_Renderer* r) override;
+
+    /// Draws one camera now (Render draws them all in depth order).
+    void RenderCamera(SDL_Renderer* r, Camera& cam);
+    /// Works out visibility now and sends the notifications (LateFrame does it every frame).
+    void UpdateVisibility();
+
+    /// Figures of the last Render, for benchmarks and the debug console.
+    struct Stats {
+        int cameras = 0;
+        int drawables = 0;
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& LastStats() const { return m_stats; }
+    const std::vector<Drawable*>& Drawables() const { return m_drawables; }
+
+private:
+    friend class Drawable;
+    void Add(Drawable* d);
+    void Remove(Drawable* d);
+    std::vector<Drawable*> m_drawables;
+    std::vector<Drawable*> m_scratch;
+    DrawBatch m_batch;
+    Stats m_stats;
+    uint64_t m_pass = 0;
+};
+
+}  // namespace wr

@@ -1,0 +1,77 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(SpriteRenderer) {
+    t.Field("atlas", &SpriteRenderer::atlas)
+        .Field("spriteName", &SpriteRenderer::spriteName)
+        .Field("color", &SpriteRenderer::color)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+        .Field("pivot", &SpriteRenderer::pivot);
+}
+
+const AtlasSprite* SpriteRenderer::sprite() const {
+    if (m_resolvedAtlas != atlas.Get() || m_resolvedName != spriteName) {
+        m_resolvedAtlas = atlas.Get();
+        m_resolvedName = spriteName;
+        m_sprite = atlas ? atlas->Find(spriteName) : nullptr;
+        if (atlas && !spriteName.empty() && !m_sprite)
+            Log::Warning("{}: atlas \"{}\" has no sprite \"{}\"", gameObject() ? gameObject()->Path() : "?", atlas.name, spriteName);
+    }
+    return m_sprite;
+}
+
+bool SpriteRenderer::SetSprite(const std::string& name) {
+    if (!atlas || !atlas->Find(name)) return false;
+    spriteName = name;
+    return true;
+}
+
+Vec2 SpriteRenderer::size() const {
+    const AtlasSprite* s = sprite();
+    const float ppu = pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f;
+    return s ? Vec2{static_cast<float>(s->w) / ppu, static_cast<float>(s->h) / ppu} : Vec2{};
+}
+
+void SpriteRenderer::LocalCorners(Vec2 out[4]) const {
+    const Vec2 sz = size();
+    const float x0 = -pivot.x * sz.x, y0 = -pivot.y * sz.y;
+    const float x1 = x0 + sz.x, y1 = y0 + sz.y;
+    out[0] = {x0, y0};
+    out[1] = {x0, y1};
+    out[2] = {x1, y1};
+    out[3] = {x1, y0};
+}
+
+bool SpriteRenderer::WorldBounds(Rect2& out) const {
+    if (!sprite()) return false;
+    Vec2 c[4];
+    LocalCorners(c);
+    const Affine2 m = transform().LocalToWorld();
+    out = Rect2{};
+    for (const Vec2& p : c) out.Encapsulate(m.Apply(p));
+    return true;
+}
+
+void SpriteRenderer::Draw(DrawContext& ctx) {
+    const AtlasSprite* s = sprite();
+    if (!s || !atlas->texture) return;
+    const Color tint = color * materialColor();
+    if (tint.a <= 0) return;
+    Vec2 c[4];
+    LocalCorners(c);
+    const float tw = static_cast<float>(atlas->texture->width()), th = static_cast<float>(atlas->texture->height());
+    float u0 = static_cast<float>(s->x) / tw, u1 = static_cast<float>(s->x + s->w) / tw;
+    float v0 = static_cast<float>(s->y) / th, v1 = static_cast<float>(s->y + s->h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    ctx.SetClip(nullptr);
+    ctx.Quad(atlas->texture.get(), blend(), ctx.worldToPixels * transform().LocalToWorld(), c, u0, v0, u1, v1, ToSdlColor(tint));
+}
+
+}  // namespace wr

@@ -1,0 +1,39 @@
+#pragma once
+// A sprite of an atlas drawn in the world, sized by pixelsPerUnit, centred on its pivot.
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Drawable.h"
+
+#include <string>
+
+namespace wr {
+
+class SpriteRenderer : public Renderer {
+    WR_COMPONENT(SpriteRenderer, Renderer)
+
+public:
+    AtlasRef atlas;
+    std::string spriteName;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+    float pixelsPerUnit = 100;  ///< picture pixels per world unit
+    Vec2 pivot{0.5f, 0.5f};     ///< fraction of the sprite that sits on the object's position
+
+    /// Picks another sprite of the same atlas (sprite-frame animations); false when it has none.
+    bool SetSprite(const std::string& name);
+    const AtlasSprite* sprite() const;
+    /// Size in local units (before the transform's scale).
+    Vec2 size() const;
+
+    bool WorldBounds(Rect2& out) const override;
+    void Draw(DrawContext& ctx) override;
+
+private:
+    void LocalCorners(Vec2 out[4]) const;
+    mutable const AtlasSprite* m_sprite = nullptr;
+    mutable std::string m_resolvedName;
+    mutable const Atlas* m_resolvedAtlas = nullptr;
+};
+
+}  // namespace wr

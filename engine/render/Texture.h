@@ -1,0 +1,60 @@
+#pragma once
+// A picture: its pixels kept in memory, and the renderer's copy made on first use.
+// Renderer copies are dropped whenever the renderer goes (a resize of the headless surface,
+// shutdown) and made again on demand, so a Texture outlives any renderer.
+
+#include "engine/assets/Asset.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace wr {
+
+class Texture : public Asset {
+public:
+    /// Takes ownership of the surface (any format; kept as ARGB8888).
+    explicit Texture(SDL_Surface* surface);
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Decodes PNG or JPG bytes (a file's content, a downloaded picture). Null after a log line
+    /// when the bytes are not a picture; `what` names the source in that line.
+    static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture");
+    /// Reads a PNG or JPG file from disk.
+    static std::shared_ptr<Texture> FromFile(const std::string& path);
+    /// A picture of one colour (placeholders, tests).
+    static std::shared_ptr<Texture> Solid(int w, int h, uint32_t argb);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const SDL_Surface* surface() const { return m_surface; }
+    /// Reads one pixel as 0xAARRGGBB; 0 outside.
+    uint32_t PixelAt(int x, int y) const;
+
+    /// The renderer's texture, made on first use after each renderer change. Null on failure.
+    SDL_Texture* Handle(SDL_Renderer* r);
+    /// Drops the renderer copy (the pixels stay).
+    void DropHandle();
+
+    /// Smooth scaling (default) or nearest pixel.
+    void SetLinearFilter(bool on) { m_linear = on; }
+
+    /// Called by the render system when the renderer it draws with is about to go or has come.
+    static void OnRendererChanged();
+
+private:
+    SDL_Surface* m_surface = nullptr;
+    SDL_Texture* m_handle = nullptr;
+    uint64_t m_generation = 0;
+    int m_width = 0, m_height = 0;
+    bool m_linear = true;
+    Texture* m_prev = nullptr;
+    Texture* m_next = nullptr;
+};
+
+}  // namespace wr

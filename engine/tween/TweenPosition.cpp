@@ -1,0 +1,21 @@
+#include "engine/tween/TweenPosition.h"
+
+namespace wr {
+
+Vec3 TweenPosition::value() const { return transform().localPosition(); }
+void TweenPosition::SetValue(Vec3 v) { transform().SetLocalPosition(v); }
+
+void TweenPosition::OnUpdate(float blend, bool) { SetValue(from + (to - from) * blend); }
+
+TweenPosition* TweenPosition::Begin(SceneObject* obj, float durationSec, Vec3 pos, float delaySec) {
+    TweenPosition* t = BeginOn<TweenPosition>(obj, durationSec, delaySec);
+    if (!t) return nullptr;
+    t->from = t->value();
+    t->to = pos;
+    if (durationSec <= 0 && delaySec <= 0) t->Sample(1, false);  // there at once; finishes on the next advance
+    return t;
+}
+
+WR_REGISTER_COMPONENT(TweenPosition) { t.Field("from", &TweenPosition::from).Field("to", &TweenPosition::to); }
+
+}  // namespace wr
