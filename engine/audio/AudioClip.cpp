@@ -1,0 +1,146 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <set>
+
+namespace wr {
+namespace {
+
+std::set<const AudioClip*>& LiveClips() {
+    static std::set<const AudioClip*> s;
+    return s;
+}
+
+int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 1000.0f)); }
+
+// A copy of 16-bit interleaved sound played faster or slower: linear interpolation between frames.
+Mix_Chunk* Resample(const Mix_Chunk* src, int channels, float pitch) {
+    if (!src || channels <= 0 || pitch <= 0) return nullptr;
+    const auto* in = reinterpret_cast<const int16_t*>(src->abuf);
+    const size_t inFrames = src->alen / (sizeof(int16_t) * static_cast<size_t>(channels));
+    if (inFrames < 2) return nullptr;
+    const auto outFrames = static_cast<size_t>(static_cast<double>(inFrames) / pitch);
+    const size_t bytes = outFrames * static_cast<size_t>(channels) * sizeof(int16_t);
+    auto* out = static_cast<int16_t*>(SDL_malloc(bytes > 0 ? bytes : 1));
+    if (!out) return nullptr;
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double pos = static_cast<double>(i) * pitch;
+        const size_t a = std::min(static_cast<size_t>(pos), inFrames - 1);
+        const size_t b = std::min(a + 1, inFrames - 1);
+        const double t = pos - static_cast<double>(a);
+        for (int c = 0; c < channels; ++c) {
+            const double v = in[a * channels + c] * (1 - t) + in[b * channels + c] * t;
+            out[i * channels + c] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(out);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the buffer too
+    return chunk;
+}
+
+std::shared_ptr<Asset> LoadClip(const std::string& path, std::string bytes, const AssetSource* src) {
+    return AudioClip::FromBytes(path, std::move(bytes), src);
+}
+
+struct ClipLoaders {
+    ClipLoaders() {
+        Resources::RegisterLoader(".ogg", LoadClip);
+        Resources::RegisterLoader(".wav", LoadClip);
+    }
+} s_clipLoaders;
+
+}  // namespace
+
+AudioClip::AudioClip() { LiveClips().insert(this); }
+
+AudioClip::~AudioClip() {
+    ReleaseChunks();
+    LiveClips().erase(this);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& path, std::string bytes, const AssetSource* src) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    std::string error;
+    if (!ReadSoundInfo(bytes, clip->m_info, error)) {
+        Log::Error("{}{}: not a sound: {}", src ? src->Describe() + "/" : std::string(), path, error);
+        return nullptr;
+    }
+    clip->path = path;
+    clip->source = src;
+    clip->m_bytes = std::move(bytes);
+    // With a device, decode now so that a broken file shows at load, not at the first play.
+    if (AudioSystem::Instance().MixerOpen() && !clip->Chunk(1)) {
+        Log::Error("{}{}: the sound does not decode: {}", src ? src->Describe() + "/" : std::string(), path, Mix_GetError());
+        return nullptr;
+    }
+    return clip;
+}
+
+Mix_Chunk* AudioClip::Chunk(float pitch) const {
+    if (!AudioSystem::Instance().MixerOpen() || m_decodeFailed) return nullptr;
+    const int key = PitchKey(pitch);
+    if (auto it = m_chunks.find(key); it != m_chunks.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (key == 1000) {
+        SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) {
+            m_decodeFailed = true;
+            return nullptr;
+        }
+    } else {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        if (format != AUDIO_S16SYS) return Chunk(1);  // no cheap rate change: plays at normal pitch
+        chunk = Resample(Chunk(1), channels, pitch);
+        if (!chunk) return Chunk(1);
+    }
+    m_chunks[key] = chunk;
+    return chunk;
+}
+
+void AudioClip::ReleaseChunks() const {
+    for (auto& [key, chunk] : m_chunks) Mix_FreeChunk(chunk);
+    m_chunks.clear();
+    m_decodeFailed = false;
+}
+
+void AudioClip::ReleaseAllChunks() {
+    for (const AudioClip* c : LiveClips()) c->ReleaseChunks();
+}
+
+bool FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx,
+                                                  std::string& err) {
+    if (j.is_null()) {
+        v.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected a sound clip name, got " + detail::JsonTypeName(j);
+        return false;
+    }
+    const std::string name = j.get<std::string>();
+    std::shared_ptr<AudioClip> clip;
+    if (ctx.source && ctx.source != &Resources::Folder())
+        clip = std::dynamic_pointer_cast<AudioClip>(Resources::LoadFrom(*ctx.source, name));
+    if (!clip) clip = Resources::Load<AudioClip>(name);
+    if (!clip) {
+        err = "no sound clip \"" + name + "\"";
+        return false;
+    }
+    v = std::move(clip);
+    return true;
+}
+
+}  // namespace wr

@@ -1,0 +1,57 @@
+#pragma once
+// A sound asset (".ogg" or ".wav"), loaded by name like any other: Resources::Load<AudioClip>
+// ("Audios/button_press"). Its length comes from the file's headers, so it is the same with or
+// without a sound device; the mixer's decoded copy is made only when a device is open.
+
+#include "engine/assets/Asset.h"
+#include "engine/audio/SoundInfo.h"
+#include "engine/scene/FieldCodec.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace wr {
+
+class AudioClip : public Asset {
+public:
+    ~AudioClip() override;
+
+    /// Seconds of sound at normal pitch.
+    float length() const { return static_cast<float>(m_info.lengthSec); }
+    int frequency() const { return m_info.sampleRate; }
+    int channels() const { return m_info.channels; }
+    int64_t samples() const { return m_info.frames; }
+    const SoundInfo& info() const { return m_info; }
+    /// The file as it was read.
+    const std::string& bytes() const { return m_bytes; }
+
+    /// Makes a clip from a file's bytes; null (after a log line) when they are not a sound.
+    static std::shared_ptr<AudioClip> FromBytes(const std::string& path, std::string bytes, const AssetSource* src);
+
+    /// The mixer's copy, played at the given rate (decoded on first use; a pitch other than 1 is a
+    /// resampled copy, kept per pitch). Null when no device is open or the sound does not decode.
+    Mix_Chunk* Chunk(float pitch) const;
+    /// Drops the mixer's copies; the audio system calls it before closing the device.
+    void ReleaseChunks() const;
+    /// Drops the mixer's copies of every live clip.
+    static void ReleaseAllChunks();
+
+private:
+    AudioClip();
+    SoundInfo m_info;
+    std::string m_bytes;
+    mutable std::map<int, Mix_Chunk*> m_chunks;  // by pitch in thousandths
+    mutable bool m_decodeFailed = false;
+};
+
+/// A clip field in a scene file names the clip ("Audios/truck_loop"); it is looked for in the
+/// file's bundle first, then in the resources folder.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static bool Read(const nlohmann::json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx, std::string& err);
+};
+
+}  // namespace wr

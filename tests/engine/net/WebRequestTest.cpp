@@ -1,0 +1,201 @@
+#include "engine/net/WebRequest.h"
+
+#include "engine/assets/Bundle.h"
+#include "engine/scene/World.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace wr {
+namespace {
+
+using test::Harness;
+using test::HttpResponse;
+using test::HttpServer;
+
+// A component whose routine owns a request, as game code does.
+class RequestOwner : public Component {
+    WR_COMPONENT(RequestOwner, Component)
+public:
+    std::string url;
+    bool finished = false;
+    WebResult seen = WebResult::InProgress;
+    Routine Fetch() {
+        auto req = WebRequest::Get(url);
+        req->timeoutSec = 5;
+        co_await req->SendWebRequest();
+        seen = req->result();
+        finished = true;
+    }
+    void Start() override { StartRoutine(Fetch()); }
+};
+WR_REGISTER_COMPONENT(RequestOwner) {}
+
+TEST(WebRequest, FileUrlReadsBytesExactlyAndIsDoneOnTheNextFrameNotTheSame) {
+    Harness h;
+    const std::string dir = test::MakeTempDir("wr-net");
+    const std::string payload = std::string("bin\0ary\xff\r\n", 10) + std::string(200000, 'x');
+    test::WriteFile(dir + "/data.bin", payload);
+
+    auto req = WebRequest::Get("file://" + dir + "/data.bin");
+    req->Send();
+    EXPECT_FALSE(req->isDone());  // transfers advance in the frame loop only
+    h.RunFrames(1);
+    ASSERT_TRUE(req->isDone());
+    EXPECT_EQ(req->result(), WebResult::Success);
+    EXPECT_EQ(req->data(), payload);
+    EXPECT_EQ(req->downloadProgress(), 1.0f);
+    EXPECT_TRUE(req->error().empty());
+
+    // A bare absolute path reads the same file.
+    auto bare = WebRequest::Get(dir + "/data.bin");
+    bare->Send();
+    h.RunFrames(1);
+    EXPECT_EQ(bare->result(), WebResult::Success);
+    EXPECT_EQ(bare->data().size(), payload.size());
+
+    auto missing = WebRequest::Get("file://" + dir + "/nothing.bin");
+    missing->Send();
+    h.RunFrames(1);
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_EQ(missing->result(), WebResult::ConnectionError);
+    EXPECT_FALSE(missing->error().empty());
+    std::filesystem::remove_all(dir);
+}
+
+struct HttpCase {
+    const char* name;
+    HttpResponse response;
+    double timeoutSec;
+    WebResult result;
+    long code;
+    const char* errorHas;  // part of the error text; "" for none expected
+};
+
+TEST(WebRequest, HttpAnswersOkMissingSlowAndCutShort) {
+    const std::string body = "hello from the loopback server";
+    const HttpCase cases[] = {
+        {"ok", HttpResponse::Ok(body), 5, WebResult::Success, 200, ""},
+        {"missing", HttpResponse::Status(404, "nope"), 5, WebResult::ProtocolError, 404, "404 Not Found"},
+        {"server error", HttpResponse::Status(503), 5, WebResult::ProtocolError, 503, "503"},
+        {"slow", HttpResponse::Ok(body).Delay(3), 0.3, WebResult::ConnectionError, 0, "imed out"},
+        {"stalls mid-body", HttpResponse::Ok(body).Truncate(5).Hang(), 0.3, WebResult::ConnectionError, 200, "imed out"},
+        {"cut short", HttpResponse::Ok(body).Truncate(5), 5, WebResult::ConnectionError, 200, ""},
+    };
+    Harness h;
+    HttpServer server;
+    for (const HttpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/") + c.name;
+        server.Route(path, c.response);
+        auto req = WebRequest::Get(server.Url(path));
+        req->timeoutSec = c.timeoutSec;
+        req->Send();
+        ASSERT_TRUE(test::RunFramesUntilReal(
+            h, [&] { return req->isDone(); }, 10));
+        EXPECT_EQ(req->result(), c.result) << req->error();
+        EXPECT_EQ(req->responseCode(), c.code);
+        EXPECT_NE(req->error().find(c.errorHas), std::string::npos) << req->error();
+        if (c.result == WebResult::Success)
+            EXPECT_EQ(req->text(), body);
+        else
+            EXPECT_FALSE(req->error().empty());
+    }
+}
+
+TEST(WebRequest, RefusedConnectionIsAnErrorNotAHang) {
+    Harness h;
+    int port = 0;
+    {
+        HttpServer gone;
+        port = gone.port();
+    }  // nothing listens there any more
+    auto req = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/x");
+    req->connectTimeoutSec = 2;
+    req->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return req->isDone(); }, 10));
+    EXPECT_EQ(req->result(), WebResult::ConnectionError);
+    EXPECT_FALSE(req->error().empty());
+}
+
+TEST(WebRequest, RoutineResumesWhenDoneAndOwnerDestroyedMidTransferAbortsCleanly) {
+    Harness h;
+    HttpServer server;
+    server.Route("/fast", HttpResponse::Ok("quick"));
+    server.Route("/forever", HttpResponse::Ok("never").Truncate(1).Hang());
+
+    SceneObject* a = World::Get().CreateObject("fetcher");
+    auto* ok = a->AddComponent<RequestOwner>();
+    ok->url = server.Url("/fast");
+    SceneObject* b = World::Get().CreateObject("doomed");
+    auto* doomed = b->AddComponent<RequestOwner>();
+    doomed->url = server.Url("/forever");
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return ok->finished && server.RequestCount("/forever") == 1; }, 10));
+    EXPECT_EQ(ok->seen, WebResult::Success);
+
+    // The routine's frame owns the request: destroying its component drops it mid-transfer.
+    World::Get().Destroy(b);
+    h.RunFrames(3);
+    // The network layer still serves new requests afterwards.
+    auto again = WebRequest::Get(server.Url("/fast"));
+    again->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return again->isDone(); }, 10));
+    EXPECT_EQ(again->text(), "quick");
+}
+
+TEST(WebRequest, AbortEndsAtOnceAndBodyLimitIsEnforced) {
+    Harness h;
+    HttpServer server;
+    server.Route("/forever", HttpResponse::Ok("never").Truncate(1).Hang());
+    server.Route("/big", HttpResponse::Ok(std::string(100000, 'b')));
+
+    auto req = WebRequest::Get(server.Url("/forever"));
+    req->Send();
+    h.RunFrames(2);
+    req->Abort();
+    EXPECT_TRUE(req->isDone());
+    EXPECT_EQ(req->result(), WebResult::ConnectionError);
+
+    auto big = WebRequest::Get(server.Url("/big"));
+    big->maxBodyBytes = 1000;
+    big->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return big->isDone(); }, 10));
+    EXPECT_EQ(big->result(), WebResult::ConnectionError);
+    EXPECT_NE(big->error().find("larger than"), std::string::npos) << big->error();
+    EXPECT_LE(big->data().size(), 1000u);
+}
+
+TEST(WebRequest, BundleRequestOpensZipAndTurnsBadBytesIntoAnError) {
+    Harness h;
+    HttpServer server;
+    server.Route("/car.bundle", HttpResponse::Ok(test::MakeZip({{"Vehicles/car.prefab.json", R"({"name": "car"})"}})));
+    server.Route("/junk.bundle", HttpResponse::Ok("this is not a zip file at all"));
+
+    auto good = GetAssetBundle(server.Url("/car.bundle"));
+    good->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return good->isDone(); }, 10));
+    ASSERT_EQ(good->result(), WebResult::Success) << good->error();
+    auto bundle = DownloadHandlerAssetBundle::GetContent(*good);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->name(), "car");
+    EXPECT_TRUE(bundle->Contains("car"));
+
+    auto junk = GetAssetBundle(server.Url("/junk.bundle"));
+    junk->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return junk->isDone(); }, 10));
+    EXPECT_EQ(junk->result(), WebResult::DataProcessingError);
+    EXPECT_NE(junk->error().find("not a readable bundle"), std::string::npos) << junk->error();
+    EXPECT_EQ(DownloadHandlerAssetBundle::GetContent(*junk), nullptr);
+}
+
+}  // namespace
+}  // namespace wr
