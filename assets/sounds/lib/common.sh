@@ -15,7 +15,7 @@ SR=22050
 
 sx() { sox -R -V2 "$@"; }
 
-# Silence-free null input at the working rate: `gen OUT.wav synth ...`.
+# Synthesise from sox's null input at the working rate: `gen OUT.wav synth ... [EFFECTS...]`.
 gen() { local out=$1; shift; sx -r "${GEN_RATE:-$SR}" -c 1 -n "$out" "$@"; }
 
 # Semitones from A4 for a note name such as C5, F#3 or Bb4.
@@ -32,20 +32,47 @@ semi() {
 # Frequency in Hz of a note name (for sweeps, which take Hz).
 hz() { awk -v s="$(semi "$1")" 'BEGIN { printf "%.3f", 440 * 2 ^ (s / 12) }'; }
 
-# Mix WAV files at unit gain each: `mixdown OUT.wav IN1.wav [IN2.wav ...]` (a lone input is copied).
+# Mix WAV files, each at MIX_GAIN (default 1): `[MIX_GAIN=0.5] mixdown OUT.wav IN1.wav [IN2.wav ...]`.
+# Many layers at full gain would clip, so busy recipes lower MIX_GAIN; `finish` brings the level back.
 mixdown() {
   local out=$1; shift
-  if [ $# -eq 1 ]; then cp "$1" "$out"; return; fi
   local args=() f
-  for f in "$@"; do args+=(-v 1 "$f"); done
+  if [ $# -eq 1 ] && [ "${MIX_GAIN:-1}" = 1 ]; then cp "$1" "$out"; return; fi
+  if [ $# -eq 1 ]; then sx -v "$MIX_GAIN" "$1" "$out"; return; fi
+  for f in "$@"; do args+=(-v "${MIX_GAIN:-1}" "$f"); done
   sx -m "${args[@]}" "$out"
 }
 
 # Encode the finished sound: mono Ogg Vorbis at RATE, peak normalised to PEAK dBFS.
-# `finish IN.wav [PEAK=-3] [RATE=22050] [QUALITY=3]`
+# `finish IN.wav [PEAK=-3] [RATE=22050] [QUALITY=4]`
 finish() {
-  local in=$1 peak=${2:--3} rate=${3:-22050} quality=${4:-3}
+  local in=$1 peak=${2:--3} rate=${3:-22050} quality=${4:-4}
   mkdir -p "$(dirname "$OUT")"
   sx "$in" -r "$rate" -c 1 -C "$quality" "$WORK/final.ogg" norm "$peak"
   mv "$WORK/final.ogg" "$OUT"
+}
+
+# Delay a sound by SECONDS, for laying sounds out on a timeline before `mixdown`.
+place() { sx "$1" "$2" pad "$3"; }
+
+# Deterministic pseudo-random numbers for scattering hits: `rand_seed N`, then `rand MAX` sets
+# RAND to an integer in [0, MAX).
+rand_seed() { RAND_STATE=$1; }
+rand() {
+  RAND_STATE=$(( (RAND_STATE * 1103515245 + 12345) & 0x7fffffff ))
+  RAND=$(( (RAND_STATE >> 8) % $1 ))
+}
+
+# A train of short hits laid end to end as raw samples: `scatter OUT.wav HIT.wav COUNT MIN MAX`
+# puts COUNT copies of HIT with gaps of MIN to MAX samples before each one (random, seeded).
+scatter() {
+  local out=$1 hit=$2 count=$3 min=$4 max=$5 i files=()
+  sx "$hit" -t f32 "$WORK/scatter_hit.f32"
+  for ((i = 0; i < count; i++)); do
+    rand $((max - min + 1))
+    sx -r "$(soxi -r "$hit")" -c 1 -n -t f32 "$WORK/scatter_gap$i.f32" trim 0 "$((min + RAND))s"
+    files+=("$WORK/scatter_gap$i.f32" "$WORK/scatter_hit.f32")
+  done
+  cat "${files[@]}" > "$WORK/scatter.f32"
+  sx -t f32 -r "$(soxi -r "$hit")" -c 1 "$WORK/scatter.f32" "$out"
 }

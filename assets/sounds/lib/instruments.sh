@@ -22,12 +22,15 @@ inst_pluck() {
   gen "$1" synth "${n}s" pluck "%$s" 0 0 50 25 80 gain -8 lowpass 4500 fade t 0.002 $(tail_ramp "$n")
 }
 
-# Bass: a plucked low string with a sine under it for weight.
+# Bass: a plucked low string with a sine under it for weight; both die away within the note.
 inst_bass() {
-  local s n=$3
+  local s n=$3 d
   s=$(semi "$2")
-  gen "$1" synth "${n}s" pluck "%$s" 0 0 70 10 40 gain -6 \
-    synth "${n}s" sine mix "%$s" gain -3 lowpass 900 fade t 0.004 $(tail_ramp "$n")
+  d=$(awk -v n="$n" -v r="${GEN_RATE:-$SR}" 'BEGIN { printf "%.4f", n / r * 1.6 }')
+  gen "$WORK/bass_p.wav" synth "${n}s" pluck "%$s" 0 0 70 10 40 gain -6 lowpass 900
+  gen "$WORK/bass_s.wav" synth "$d" sine "%$s" gain -12 fade l 0.004 "$d" "$d"
+  mixdown "$WORK/bass.wav" "$WORK/bass_p.wav" "$WORK/bass_s.wav"
+  fit "$WORK/bass.wav" "$1" "$n" fade t 0.004 $(tail_ramp "$n")
 }
 
 # Music-box tine: a sine with a quiet partial two octaves up, decaying like a struck bar.
@@ -63,29 +66,53 @@ inst_kick() {
 }
 
 inst_snare() {
-  gen "$WORK/sn_n.wav" synth 0.16 whitenoise gain -8 band 2600 2200 fade l 0.001 0.16 0.16
-  gen "$WORK/sn_b.wav" synth 0.1 sine 210/160 gain -14 fade h 0.001 0.1 0.09
+  gen "$WORK/sn_n.wav" synth 0.16 whitenoise gain -3 band 2600 2200 fade l 0.001 0.16 0.16
+  gen "$WORK/sn_b.wav" synth 0.1 sine 210/160 gain -10 fade h 0.001 0.1 0.09
   mixdown "$WORK/sn.wav" "$WORK/sn_n.wav" "$WORK/sn_b.wav"
   fit "$WORK/sn.wav" "$1" "$3"
 }
 
+# Hand clap: three quick slaps of band-limited noise and a short tail.
 inst_clap() {
-  gen "$WORK/hit.wav" synth 0.14 whitenoise synth 0.14 square amod 90 0 0 35 gain -6 band 1400 900 \
-    fade l 0.001 0.14 0.14
-  fit "$WORK/hit.wav" "$1" "$3"
+  gen "$WORK/slap.wav" synth 0.011 whitenoise gain -6 band 1300 1000 gain 10 fade l 0.0005 0.011 0.011
+  gen "$WORK/clap_t.wav" synth 0.12 whitenoise gain -6 band 1300 1000 gain 10 fade l 0.0005 0.12 0.12
+  sx "$WORK/slap.wav" "$WORK/slap.wav" "$WORK/slap.wav" "$WORK/clap_t.wav" "$WORK/clap.wav"
+  fit "$WORK/clap.wav" "$1" "$3"
 }
 
 inst_hat() {
-  gen "$WORK/hit.wav" synth 0.045 whitenoise gain -14 highpass 7000 fade l 0.001 0.045 0.045
+  gen "$WORK/hit.wav" synth 0.05 whitenoise gain -3 highpass 6500 fade l 0.001 0.05 0.05
   fit "$WORK/hit.wav" "$1" "$3"
 }
 
 inst_shaker() {
-  gen "$WORK/hit.wav" synth 0.07 whitenoise gain -16 highpass 5000 fade q 0.025 0.07 0.045
+  gen "$WORK/hit.wav" synth 0.07 whitenoise gain -6 highpass 4500 fade q 0.025 0.07 0.045
   fit "$WORK/hit.wav" "$1" "$3"
 }
 
+# Wood block: a hollow knock, a low partial and a quieter high one.
 inst_block() {
-  gen "$WORK/hit.wav" synth 0.07 sine 1250 gain -14 synth 0.07 sine mix 2720 gain -6 fade l 0.001 0.07 0.07
-  fit "$WORK/hit.wav" "$1" "$3"
+  gen "$WORK/blk_l.wav" synth 0.07 sine 1250 gain -3 fade l 0.001 0.07 0.07
+  gen "$WORK/blk_h.wav" synth 0.04 sine 2720 gain -14 fade l 0.001 0.04 0.04
+  mixdown "$WORK/blk.wav" "$WORK/blk_l.wav" "$WORK/blk_h.wav"
+  fit "$WORK/blk.wav" "$1" "$3"
+}
+
+# Struck bell or glockenspiel bar: inharmonic partials that die away faster the higher they are.
+inst_bell() {
+  local out=$1 f n=$3 d files=() i=0 partial ratio gain life pf pd
+  f=$(hz "$2")
+  d=$(awk -v n="$n" -v r="${GEN_RATE:-$SR}" 'BEGIN { printf "%.4f", n / r }')
+  # ratio to the fundamental, level in dB, share of the note's length it rings
+  for partial in "1 -6 1.0" "2.76 -16 0.45" "5.40 -24 0.25" "8.93 -30 0.15"; do
+    read -r ratio gain life <<< "$partial"
+    pf=$(awk -v f="$f" -v m="$ratio" 'BEGIN { printf "%.2f", f * m }')
+    # A partial above the top of the band would fold back as a stray low tone.
+    awk -v p="$pf" -v r="${GEN_RATE:-$SR}" 'BEGIN { exit !(p > 0.45 * r) }' && continue
+    pd=$(awk -v d="$d" -v k="$life" 'BEGIN { printf "%.4f", d * k }')
+    gen "$WORK/bell$i.wav" synth "$pd" sine "$pf" gain "$gain" fade l 0.0015 "$pd" "$pd"
+    files+=("$WORK/bell$i.wav"); i=$((i + 1))
+  done
+  mixdown "$WORK/bell.wav" "${files[@]}"
+  fit "$WORK/bell.wav" "$out" "$n"
 }

@@ -85,7 +85,7 @@ track() {
 loop_out() {
   local peak=$1; shift
   local len=$((BARS * 16 * STEP)) pre=2048 post=$((GEN_RATE * 2)) args=() t
-  # Mixed at a third of the given gains so that nothing clips before the final normalisation.
+  # Mixed at half the given gains so that nothing clips before the final normalisation.
   for t in "$@"; do args+=(-v "$(awk -v g="${t##*:}" 'BEGIN { print g / 2 }')" "$WORK/${t%%:*}.wav"); done
   if [ ${#args[@]} -gt 2 ]; then sx -m "${args[@]}" "$WORK/mix.wav"; else sx "${args[@]}" "$WORK/mix.wav"; fi
   sx "$WORK/mix.wav" "$WORK/full.wav" pad "${pre}s" "${post}s" reverb 22 60 40 100 0 -4 rate -v $MUSIC_RATE
@@ -95,5 +95,6 @@ loop_out() {
   sx "$WORK/full.wav" "$WORK/tail.wav" trim "$((p2 + l2))s"
   sx "$WORK/head.wav" "$WORK/head_end.wav" pad "$((l2 - p2))s"
   mixdown "$WORK/loop.wav" "$WORK/body.wav" "$WORK/tail.wav" "$WORK/head_end.wav"
-  finish "$WORK/loop.wav" "$peak" $MUSIC_RATE 3
+  # Quality 6: lower settings leave a small step where the end meets the start.
+  finish "$WORK/loop.wav" "$peak" $MUSIC_RATE 6
 }

@@ -37,4 +37,4 @@ track kick kick $(grid "x.......x......." 8)
 track snare clap $(grid "....x.......x..." 8)
 track hat hat $(grid "x.x.x.x.x.x.x.x." 8)
 
-loop_out -6 melody:1 bass:0.9 chords:0.45 kick:0.8 snare:0.5 hat:0.5
+loop_out -6 melody:1 bass:0.48 chords:0.62 kick:0.63 snare:2.5 hat:0.94

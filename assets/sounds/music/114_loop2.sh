@@ -37,4 +37,4 @@ track kick kick $(grid "x.......x......." 8)
 track snare snare $(grid "....x.......x..." 8)
 track shaker shaker $(grid "..x...x...x...x." 8)
 
-loop_out -6 melody:1 bass:0.9 chords:0.5 kick:0.8 snare:0.55 shaker:0.8
+loop_out -6 melody:1 bass:0.48 chords:0.68 kick:0.6 snare:0.9 shaker:0.4

@@ -31,4 +31,4 @@ track kick kick $(grid "x.......x......." 8)
 track block block $(grid "....x.......x..." 8)
 track shaker shaker $(grid "x.x.x.x.x.x.x.x." 8)
 
-loop_out -7 melody:1 arp:0.45 bass:0.8 kick:0.5 block:0.8 shaker:0.8
+loop_out -7 melody:1.2 arp:0.4 bass:0.58 kick:0.54 block:1.6 shaker:0.32

@@ -37,4 +37,4 @@ track kick kick $(grid "x.....x...x....." 8)
 track snare snare $(grid "....x.......x..." 8)
 track hat hat $(grid "x.xxx.xxx.xxx.xx" 8)
 
-loop_out -6 melody:1 bass:0.85 chords:0.35 kick:0.8 snare:0.5 hat:0.45
+loop_out -6 melody:1 bass:0.5 chords:0.46 kick:0.48 snare:0.87 hat:0.72
