@@ -111,6 +111,8 @@ struct Wait {
     /// After the next physics step.
     static Awaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
     /// Until the predicate holds, checked once per frame from the next frame on.
+    /// GCC 12 destroys a lambda temporary of a co_await expression twice: give the predicate
+    /// only references or plain pointers (`[this]`, `[&]`), or name an owning lambda first.
     static Awaiter Until(std::function<bool()> pred) { return {WaitKind::Predicate, 0, std::move(pred)}; }
     static Awaiter While(std::function<bool()> pred) {
         return {WaitKind::Predicate, 0, [p = std::move(pred)] { return !p(); }};
