@@ -69,10 +69,10 @@ void AutoTangents(std::vector<Keyframe>& keys, const std::vector<bool>& given, I
     for (size_t i = 0; i < n; ++i) {
         if (given[i]) continue;
         Keyframe& k = keys[i];
-        const float slopeIn = i > 0 && keys[i].time > keys[i - 1].time
-                                  ? (k.value - keys[i - 1].value) / (k.time - keys[i - 1].time) : 0.0f;
-        const float slopeOut = i + 1 < n && keys[i + 1].time > k.time
-                                   ? (keys[i + 1].value - k.value) / (keys[i + 1].time - k.time) : 0.0f;
+        const float slopeIn =
+            i > 0 && keys[i].time > keys[i - 1].time ? (k.value - keys[i - 1].value) / (k.time - keys[i - 1].time) : 0.0f;
+        const float slopeOut =
+            i + 1 < n && keys[i + 1].time > k.time ? (keys[i + 1].value - k.value) / (keys[i + 1].time - k.time) : 0.0f;
         switch (how) {
             case Interp::Linear:
                 k.inTangent = i > 0 ? slopeIn : slopeOut;
@@ -109,14 +109,17 @@ bool ReadKeys(const nlohmann::json& arr, Interp how, std::vector<Keyframe>& out,
                 return false;
             }
             const bool hasIn = k.contains("inTangent"), hasOut = k.contains("outTangent");
-            if ((hasIn && !ReadNumber(k["inTangent"], key.inTangent)) || (hasOut && !ReadNumber(k["outTangent"], key.outTangent))) {
+            if ((hasIn && !ReadNumber(k["inTangent"], key.inTangent)) ||
+                (hasOut && !ReadNumber(k["outTangent"], key.outTangent))) {
                 err = "key " + std::to_string(i) + ": tangents must be numbers";
                 return false;
             }
             if (hasIn != hasOut) {
                 // One tangent given: the other mirrors it.
-                if (hasIn) key.outTangent = key.inTangent;
-                else key.inTangent = key.outTangent;
+                if (hasIn)
+                    key.outTangent = key.inTangent;
+                else
+                    key.inTangent = key.outTangent;
             }
             tangents = hasIn || hasOut;
         } else {
@@ -150,9 +153,12 @@ bool ReadKeys(const nlohmann::json& arr, Interp how, std::vector<Keyframe>& out,
 bool AnimationCurve::Parse(const nlohmann::json& j, AnimationCurve& out, std::string& err) {
     if (j.is_string()) {
         const std::string name = j.get<std::string>();
-        if (name == "Linear") out = Linear(0, 0, 1, 1);
-        else if (name == "EaseInOut") out = EaseInOut(0, 0, 1, 1);
-        else if (name == "Constant") out = Constant(0, 1, 1);
+        if (name == "Linear")
+            out = Linear(0, 0, 1, 1);
+        else if (name == "EaseInOut")
+            out = EaseInOut(0, 0, 1, 1);
+        else if (name == "Constant")
+            out = Constant(0, 1, 1);
         else {
             err = "unknown curve preset \"" + name + "\" (Linear, EaseInOut, Constant)";
             return false;
@@ -165,9 +171,12 @@ bool AnimationCurve::Parse(const nlohmann::json& j, AnimationCurve& out, std::st
         if (j.contains("interpolation")) {
             const auto& i = j["interpolation"];
             const std::string s = i.is_string() ? i.get<std::string>() : "";
-            if (s == "linear") how = Interp::Linear;
-            else if (s == "smooth") how = Interp::Smooth;
-            else if (s == "constant") how = Interp::Constant;
+            if (s == "linear")
+                how = Interp::Linear;
+            else if (s == "smooth")
+                how = Interp::Smooth;
+            else if (s == "constant")
+                how = Interp::Constant;
             else {
                 err = "interpolation must be \"linear\", \"smooth\" or \"constant\"";
                 return false;

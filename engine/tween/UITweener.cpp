@@ -1,7 +1,8 @@
 #include "engine/tween/UITweener.h"
 
+#include "engine/anim/RunList.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneObject.h"
+#include "engine/scene/Component.h"
 
 #include <cmath>
 
@@ -10,13 +11,12 @@ namespace wr {
 UITweener* UITweener::current = nullptr;
 
 namespace {
-// Running tweeners in the order they started. Leaving empties a slot; the list is compacted
-// before the next tick, so a tween may stop or start others from its callbacks.
-std::vector<UITweener*>& Running() {
-    static std::vector<UITweener*> v;
-    return v;
+constexpr float kArriveSlack = 1e-4f;
+
+RunList<UITweener>& Running() {
+    static RunList<UITweener> list;
+    return list;
 }
-bool s_dirty = false;
 }  // namespace
 
 UITweener::UITweener() {
@@ -26,19 +26,9 @@ UITweener::UITweener() {
     wantsLateUpdate = false;
 }
 
-void UITweener::OnEnable() {
-    if (m_runIndex >= 0) return;
-    m_runIndex = static_cast<int>(Running().size());
-    Running().push_back(this);
-}
+void UITweener::OnEnable() { Running().Add(this, m_runIndex); }
 
-void UITweener::OnDisable() {
-    if (m_runIndex < 0) return;
-    auto& v = Running();
-    if (static_cast<size_t>(m_runIndex) < v.size() && v[m_runIndex] == this) v[m_runIndex] = nullptr;
-    m_runIndex = -1;
-    s_dirty = true;
-}
+void UITweener::OnDisable() { Running().Remove(this, m_runIndex); }
 
 void UITweener::SetTweenFactor(float f) {
     m_factor = math::Clamp01(f);
@@ -88,7 +78,7 @@ void UITweener::Tick(float gameDeltaSec, float realDeltaSec) {
     if (!m_started) {
         m_started = true;
         m_delayLeft = delay;
-        OnRunStart();
+        m_runStartPending = true;
     }
     if (m_delayLeft > 0) {
         m_delayLeft -= dt;
@@ -96,16 +86,21 @@ void UITweener::Tick(float gameDeltaSec, float realDeltaSec) {
         dt = -m_delayLeft;  // the part of this frame after the delay
         m_delayLeft = 0;
     }
+    if (m_runStartPending) {
+        m_runStartPending = false;
+        OnRunStart();
+    }
     const float step = duration > 0 ? dt / duration : 1.0f;
     m_factor += static_cast<float>(m_direction) * step;
 
     bool finished = false;
     switch (style) {
         case TweenStyle::Once:
-            if (m_factor >= 1 && m_direction > 0) {
+            // Frame lengths add up with rounding: a hair short of the end is the end.
+            if (m_factor >= 1 - kArriveSlack && m_direction > 0) {
                 m_factor = 1;
                 finished = true;
-            } else if (m_factor <= 0 && m_direction < 0) {
+            } else if (m_factor <= kArriveSlack && m_direction < 0) {
                 m_factor = 0;
                 finished = true;
             }
@@ -151,24 +146,11 @@ void UITweener::Finish() {
 }
 
 void UITweener::TickAll(float gameDeltaSec, float realDeltaSec) {
-    auto& v = Running();
-    if (s_dirty) {
-        std::erase(v, nullptr);
-        for (size_t i = 0; i < v.size(); ++i) v[i]->m_runIndex = static_cast<int>(i);
-        s_dirty = false;
-    }
-    // Tweens started during this pass wait for the next frame.
-    const size_t n = v.size();
-    for (size_t i = 0; i < n; ++i)
-        if (UITweener* t = v[i]) t->Tick(gameDeltaSec, realDeltaSec);
+    Running().ForEach([&](UITweener* t) { t->Tick(gameDeltaSec, realDeltaSec); },
+                      [](UITweener* t) -> int& { return t->m_runIndex; });
 }
 
-size_t UITweener::RunningCount() {
-    size_t n = 0;
-    for (UITweener* t : Running())
-        if (t) ++n;
-    return n;
-}
+size_t UITweener::RunningCount() { return Running().Count(); }
 
 WR_REGISTER_COMPONENT(UITweener) {
     t.Field("style", &UITweener::style)

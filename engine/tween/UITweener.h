@@ -6,7 +6,8 @@
 // callbacks (so a callback may play it again). Loop and PingPong tweens run until disabled.
 // The tween system advances every running tweener once a frame after the routines, by game time,
 // or by real time when ignoreTimeScale is set. The first advance happens in the frame the tween
-// starts, so a tween of d seconds begun in a routine has arrived when a d-second wait ends.
+// starts, so a tween of d seconds begun during a frame (an update, a routine, an input callback)
+// has arrived when a d-second wait begun with it ends.
 //
 //   TweenScale::Begin(button, 0.1f, {1.3f, 1.3f, 1})->onFinished.push_back([] { ... });
 //   auto* t = obj->GetComponent<TweenPosition>();
@@ -80,11 +81,12 @@ protected:
     virtual void OnUpdate(float blend, bool isFinished) = 0;
     /// Called on the first advance of a run (after the delay); TweenTransform takes its start here.
     virtual void OnRunStart() {}
-    /// False between a reset (or a Begin) and the first advance of the run.
+    /// False between a reset (or a Begin) and the first advance of the run (delay included).
     bool RunStarted() const { return m_started; }
 
     /// Shared part of the Begin helpers: finds or adds the tween and sets it up as a fresh one-shot.
-    template <class T> static T* BeginOn(SceneObject* obj, float durationSec, float delaySec = 0);
+    template <class T>
+    static T* BeginOn(SceneObject* obj, float durationSec, float delaySec = 0);
     void BeginRun(float durationSec, float delaySec);
 
     void OnEnable() override;
@@ -95,11 +97,13 @@ private:
     float m_factor = 0;
     int m_direction = 1;
     bool m_started = false;
+    bool m_runStartPending = false;
     float m_delayLeft = 0;
     int m_runIndex = -1;
 };
 
-template <class T> T* UITweener::BeginOn(SceneObject* obj, float durationSec, float delaySec) {
+template <class T>
+T* UITweener::BeginOn(SceneObject* obj, float durationSec, float delaySec) {
     if (!obj) return nullptr;
     T* t = obj->GetComponent<T>();
     if (!t) t = obj->AddComponent<T>();
