@@ -14,7 +14,9 @@ namespace wr {
 
 class Rigidbody2D;
 class PhysicsSystem;
-namespace detail { struct ColliderPhysics; }
+namespace detail {
+struct ColliderPhysics;
+}
 
 class Collider2D : public Component {
     WR_COMPONENT(Collider2D, Component)
@@ -26,7 +28,7 @@ public:
     bool isTrigger = false;  ///< reports overlaps, pushes nothing
     float friction = 0.4f;
     float bounciness = 0.0f;
-    float density = 1.0f;     ///< used when the body takes its mass from its colliders
+    float density = 1.0f;  ///< used when the body takes its mass from its colliders
     /// False for colliders that only catch touches: they stay out of the physics world.
     bool usedByPhysics = true;
 
@@ -34,7 +36,7 @@ public:
     Rigidbody2D* attachedRigidbody() const;
 
     /// Whether a point in the object's local coordinates lies inside the shape.
-    /// Edges have no inside: a point within a small distance of the line counts.
+    /// Edges have no inside: they never contain a point.
     virtual bool OverlapLocalPoint(Vec2 localPoint) const = 0;
     /// The same for a point in world coordinates, through the object's transform.
     bool OverlapPoint(Vec2 worldPoint) const;
@@ -59,6 +61,7 @@ protected:
         Vec2 center{};             // circle
         float radius = 0;          // circle
         std::vector<Vec2> points;  // polygon (convex, counter-clockwise) or chain (open line)
+        bool oneWay = false;       // chain: solid only from the left of its walking direction
     };
     virtual void BuildPieces(std::vector<Piece>& out) const = 0;
     /// A cheap fingerprint of the fields that change the shape.
@@ -109,11 +112,15 @@ protected:
     uint64_t ShapeHash() const override;
 };
 
-/// An open line of connected edges (level terrain). Solid from both sides, smooth at the joints.
+/// An open line of connected edges (level terrain), smooth at the joints. Solid from both sides,
+/// or with oneWay only from the left as one walks from the first point to the last: above a line
+/// drawn left to right. Bodies coming from the other side pass through (and a one-way edge is
+/// cheaper: Box2D makes half the contacts with it).
 class EdgeCollider2D : public Collider2D {
     WR_COMPONENT(EdgeCollider2D, Collider2D)
 public:
     std::vector<Vec2> points;
+    bool oneWay = false;
 
     bool OverlapLocalPoint(Vec2 localPoint) const override;
     void GetLocalBounds(Vec2& min, Vec2& max) const override;

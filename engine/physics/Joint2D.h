@@ -13,7 +13,7 @@ namespace wr {
 class PhysicsSystem;
 
 struct JointMotor2D {
-    float motorSpeed = 0;         ///< degrees per second, positive counter-clockwise
+    float motorSpeed = 0;  ///< degrees per second, positive counter-clockwise
     float maxMotorTorque = 10000;
     static bool FromJson(const nlohmann::json& j, JointMotor2D& v, LoadContext& ctx, std::string& err);
     bool operator==(const JointMotor2D&) const = default;
@@ -55,10 +55,20 @@ public:
 protected:
     friend class PhysicsSystem;
     /// Makes the Box2D joint between two bodies (b is the world's ground body without connectedBody).
+    /// m_rbA and m_rbB are set when it is called.
     virtual b2Joint* Create(b2Body* a, b2Body* b) = 0;
+    // Poses as the objects' transforms have them: the bodies may not have caught up yet.
+    Vec2 LocalPointA(Vec2 world) const;
+    Vec2 LocalPointB(Vec2 world) const;
+    Vec2 LocalVectorA(Vec2 world) const;
+    float AngleA() const;  ///< radians
+    float AngleB() const;
     /// Pushes changed settings to an existing joint, once before each step.
     virtual void Apply() {}
     b2Joint* m_joint = nullptr;
+    Rigidbody2D* m_rbA = nullptr;  // the bodies the joint was made between (B null: the world)
+    Rigidbody2D* m_rbB = nullptr;
+    bool m_failed = false;  // could not be made; not tried again until re-enabled
 };
 
 /// A joint with an anchor on each body.
@@ -85,7 +95,7 @@ public:
     bool useMotor = false;
     JointMotor2D motor;
 
-    /// Turning speed of the wheel relative to this body, degrees per second.
+    /// Turning speed of the wheel (connected body) against this body, degrees per second.
     float jointSpeed() const;
     float jointTranslation() const;
     void SetMotorSpeed(float degPerSec);
@@ -102,6 +112,7 @@ private:
 };
 
 /// A pin: the bodies turn about a shared point, optionally within limits and driven by a motor.
+/// Angles, limits and the motor are this body's turn against the connected body (or the world).
 class HingeJoint2D : public AnchoredJoint2D {
     WR_COMPONENT(HingeJoint2D, AnchoredJoint2D)
 public:

@@ -25,15 +25,15 @@ struct ContactPoint2D {
 
 /// Handed to OnCollisionEnter2D/Stay2D/Exit2D; valid during the call.
 struct Collision2D {
-    Collider2D* collider = nullptr;        ///< the other collider (null once it is destroyed)
-    Collider2D* otherCollider = nullptr;   ///< the receiving side's own collider
-    Rigidbody2D* rigidbody = nullptr;      ///< the other collider's body, null when static
-    Rigidbody2D* otherRigidbody = nullptr; ///< the receiving side's body
+    Collider2D* collider = nullptr;         ///< the other collider (null once it is destroyed)
+    Collider2D* otherCollider = nullptr;    ///< the receiving side's own collider
+    Rigidbody2D* rigidbody = nullptr;       ///< the other collider's body, null when static
+    Rigidbody2D* otherRigidbody = nullptr;  ///< the receiving side's body
     /// The other object: the other body's object, or the other collider's when it has no body.
     SceneObject* gameObject = nullptr;
     /// Velocity of the other side minus the receiver's; at the moment of impact for an enter.
     Vec2 relativeVelocity{};
-    static constexpr int kMaxContacts = 8;
+    static constexpr int kMaxContacts = 4;
     int contactCount = 0;
     std::array<ContactPoint2D, kMaxContacts> contacts{};
 

@@ -19,6 +19,19 @@ WR_ENUM(ForceMode2D, Force, Impulse)
 WR_ENUM(RigidbodySleepMode2D, NeverSleep, StartAwake, StartAsleep)
 
 class PhysicsSystem;
+class Transform;
+
+namespace detail {
+/// The pose of an object as the physics last read or wrote it, to notice moves made by code.
+struct PoseSync {
+    Vec3 localPos{};
+    float localRot = 0;
+    Vec3 localScale{};
+    const Transform* parent = nullptr;
+    Affine2 parentMatrix{};
+    bool movedByCode = false;  ///< found moved before the current step
+};
+}  // namespace detail
 
 class Rigidbody2D : public Component {
     WR_COMPONENT(Rigidbody2D, Component)
@@ -27,10 +40,10 @@ public:
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-    float mass = 1.0f;            ///< used unless useAutoMass
-    bool useAutoMass = false;     ///< mass from the colliders' density and area
+    float mass = 1.0f;         ///< used unless useAutoMass
+    bool useAutoMass = false;  ///< mass from the colliders' density and area
     float gravityScale = 1.0f;
-    float drag = 0.0f;            ///< linear damping
+    float drag = 0.0f;  ///< linear damping
     float angularDrag = 0.05f;
     bool freezeRotation = false;  ///< the body never turns ("fixedAngle" in older files)
     CollisionDetectionMode2D collisionDetection = CollisionDetectionMode2D::Discrete;
@@ -111,16 +124,13 @@ private:
     } m_applied{};
     bool m_customCenter = false;
     Vec2 m_customCenterValue{};
-    // Pose of the object as last read or written, to notice moves by code.
-    Vec3 m_syncedLocalPos{};
-    float m_syncedLocalRot = 0;
-    Vec3 m_syncedLocalScale{};
-    const void* m_syncedParent = nullptr;
-    float m_syncedParent6[6]{};
+    detail::PoseSync m_pose;
+    int m_depth = 0;  // of its object in the tree; parents write back before children
     bool m_hasMoveTarget = false, m_hasMoveRotation = false;
     Vec2 m_moveTarget{};
     float m_moveRotation = 0;
-    size_t m_index = static_cast<size_t>(-1);  // slot in the system's body list
+    Vec2 m_velocityBeforeMove{};
+    float m_angularVelocityBeforeMove = 0;
 };
 
 }  // namespace wr

@@ -53,6 +53,8 @@ UISprite* UiScene::Button(const std::string& name, Vec2 pos, int w, int h, Color
     return sp;
 }
 
-Vec2 UiScene::Screen(Vec2 design) const { return camera->WorldToScreenPoint(Vec3(root->transform().TransformPoint(design))).xy(); }
+Vec2 UiScene::Screen(Vec2 design) const {
+    return camera->WorldToScreenPoint(Vec3(root->transform().TransformPoint(design))).xy();
+}
 
 }  // namespace wr::test

@@ -17,10 +17,10 @@ class UISprite;
 namespace wr::test {
 
 struct UiScene {
-    SceneObject* root = nullptr;    ///< carries the UIRoot
+    SceneObject* root = nullptr;  ///< carries the UIRoot
     SceneObject* cameraObject = nullptr;
     Camera* camera = nullptr;
-    std::shared_ptr<Atlas> atlas;   ///< Atlases/common (white, panel, dot)
+    std::shared_ptr<Atlas> atlas;  ///< Atlases/common (white, panel, dot)
 
     /// A root at the origin with a camera (depth 10, clear to black) and a UICamera.
     static UiScene Make();
