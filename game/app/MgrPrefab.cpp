@@ -1,7 +1,86 @@
 #include "game/app/MgrPrefab.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ObjectLoader.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIRoot.h"
+#include "game/app/App.h"
+#include "game/parent/NumLockView.h"
+#include "game/util/MgrTool.h"
+
+#if __has_include("game/screens/QuitApp.h")
+#include "game/screens/QuitApp.h"
+#define WR_HAS_QUIT_APP 1
+#endif
+
 namespace wr {
 
 WR_REGISTER_COMPONENT(MgrPrefab) {}
+
+MgrPrefab::MgrPrefab() {
+    wantsUpdate = false;
+    wantsFixedUpdate = false;
+    wantsLateUpdate = false;
+}
+
+void MgrPrefab::DestroyView(SceneObject* view, float delay) {
+    Ref<SceneObject> ref(view);
+    if (delay <= 0) {
+        DestroyNow(ref);
+        return;
+    }
+    if (MgrTool* tool = App::Tool())
+        tool->DelayInvoke(
+            delay, [this, ref] { DestroyNow(ref); }, false);
+}
+
+void MgrPrefab::DestroyNow(const Ref<SceneObject>& view) {
+    if (!view) return;
+    World::Get().Destroy(view.Get());
+    // The view goes at the end of this frame; what it alone held can be let go after that.
+    StartRoutine(ReleaseAfterDestroy());
+}
+
+Routine MgrPrefab::ReleaseAfterDestroy() {
+    co_await Wait::NextFrame();
+    Resources::UnloadUnusedAssets();
+}
+
+SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<PrefabAsset>& prefab) {
+    if (!parent || !prefab) return nullptr;
+    SceneObject* view = ObjectLoader::Instantiate(prefab, &parent->transform());
+    if (!view) return nullptr;
+    Transform& t = view->transform();
+    t.SetLocalPosition({0, 0, 0});
+    t.SetLocalRotationDeg(0);
+    t.SetLocalScale({1, 1, 1});
+    view->SetLayer(parent->layer());
+    return view;
+}
+
+SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
+    auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
+    if (!prefab) return nullptr;
+    std::vector<UIRoot*> roots;
+    for (UIRoot* r : UIRoot::list())
+        if (r && r->gameObject() && r->gameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
+    if (roots.empty()) {
+        Log::Info("scenes is no UI Root !");
+        return nullptr;
+    }
+    for (UIRoot* r : roots) {
+        if (r->gameObject()->GetName() != kUIRootName) continue;
+        SceneObject* view = AddChild(r->gameObject(), prefab);
+        if (!view) return nullptr;
+        if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
+#ifdef WR_HAS_QUIT_APP
+        if (auto* back = World::Get().FindObjectOfType<QuitApp>()) back->RegisterView(view);
+#endif
+        return view;
+    }
+    Log::Info("sences is UIRoot name is not UI Root !");
+    return nullptr;
+}
 
 }  // namespace wr

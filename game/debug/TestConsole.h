@@ -1,0 +1,40 @@
+#pragma once
+// The debug build's console panel: the current interface language, the smoothed frame time,
+// a button that skips the scene through its QuickTest and one that steps through the
+// supported languages.
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace wr {
+
+class TestConsole : public Component {
+    WR_COMPONENT(TestConsole, Component)
+public:
+    TestConsole();
+
+    /// What the panel's two labels show.
+    std::string languageText;
+    std::string fpsText;
+
+    /// Screen position of the panel's top-left corner, in pixels from the top left.
+    Vec2 panelPosition{12, 12};
+
+    float smoothedFrameSec() const { return m_deltaTime; }
+
+    /// Skip: runs the scene's QuickTest.
+    void 跳过();
+    /// Language: switches to the next supported language, wrapping after the last.
+    void 语言();
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+private:
+    void ShowLanguage();
+    float m_deltaTime = 0;
+};
+
+}  // namespace wr

@@ -1,0 +1,7 @@
+#include "game/util/AnalyticsHook.h"
+
+namespace wr {
+
+void AnalyticsHook::LogEvent(const std::string&) {}
+
+}  // namespace wr

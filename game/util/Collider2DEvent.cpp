@@ -1,0 +1,38 @@
+#include "game/util/Collider2DEvent.h"
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(Collider2DEvent) {}
+
+Collider2DEvent::Collider2DEvent() {
+    wantsUpdate = false;
+    wantsFixedUpdate = false;
+    wantsLateUpdate = false;
+}
+
+Collider2DEvent* Collider2DEvent::Get(SceneObject* obj) {
+    if (!obj) return nullptr;
+    if (auto* e = obj->GetComponent<Collider2DEvent>()) return e;
+    return obj->AddComponent<Collider2DEvent>();
+}
+
+void Collider2DEvent::OnCollisionEnter2D(const Collision2D& c) {
+    if (Event_ColliderEnter2D) Event_ColliderEnter2D(gameObject(), c);
+}
+void Collider2DEvent::OnCollisionStay2D(const Collision2D& c) {
+    if (Event_ColliderStay2D) Event_ColliderStay2D(gameObject(), c);
+}
+void Collider2DEvent::OnCollisionExit2D(const Collision2D& c) {
+    if (Event_ColliderExit2D) Event_ColliderExit2D(gameObject(), c);
+}
+void Collider2DEvent::OnTriggerEnter2D(Collider2D* other) {
+    if (Event_TriggerEnter2D) Event_TriggerEnter2D(gameObject(), other);
+}
+void Collider2DEvent::OnTriggerStay2D(Collider2D* other) {
+    if (Event_TriggerStay2D) Event_TriggerStay2D(gameObject(), other);
+}
+void Collider2DEvent::OnTriggerExit2D(Collider2D* other) {
+    if (Event_TriggerExit2D) Event_TriggerExit2D(gameObject(), other);
+}
+
+}  // namespace wr

@@ -1,0 +1,144 @@
+#include "game/workshop/DragMainPanel.h"
+
+#include "engine/input/UICamera.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wr {
+
+WR_REGISTER_COMPONENT(DragMainPanel) {
+    t.Field("dragDirection", &DragMainPanel::dragDirection)
+        .Field("dragTarget", &DragMainPanel::dragTarget)
+        .Field("Tween", &DragMainPanel::Tween)
+        .Field("canDrag", &DragMainPanel::canDrag)
+        .Field("dragScale", &DragMainPanel::dragScale)
+        .Field("minBorder", &DragMainPanel::minBorder)
+        .Field("maxBorder", &DragMainPanel::maxBorder)
+        .Field("bufferLength", &DragMainPanel::bufferLength)
+        .Field("nearPoints", &DragMainPanel::nearPoints);
+}
+
+namespace {
+
+// The object's own axes without its scale: what a direction is in its local frame.
+Vec2 Rotate(Vec2 v, float deg) {
+    const float r = deg * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+}  // namespace
+
+DragMainPanel::DragMainPanel() {
+    wantsFixedUpdate = false;
+    wantsLateUpdate = false;
+}
+
+Transform* DragMainPanel::Target() const { return dragTarget ? &dragTarget->transform() : &transform(); }
+
+void DragMainPanel::Start() {
+    if (!dragTarget) dragTarget = gameObject();
+    if (!Tween) Tween = dragTarget->GetComponent<TweenPosition>();
+    if (!Tween) {
+        // A panel set up without a tween still needs one to slide back; it waits until played.
+        Tween = dragTarget->AddComponent<TweenPosition>();
+        Tween->SetEnabled(false);
+        Tween->duration = 0.3f;
+    }
+    Tween->ignoreTimeScale = true;
+    MinLimit = minBorder - Vec2{bufferLength, bufferLength};
+    MaxLimit = maxBorder + Vec2{bufferLength, bufferLength};
+    SoftLength = bufferLength * 1.1f;
+    switch (dragDirection) {
+        case DragDirection::Horizontal:
+            m_dragScale = {dragScale.x, 0};
+            break;
+        case DragDirection::Vertical:
+            m_dragScale = {0, dragScale.y};
+            break;
+        case DragDirection::Normal:
+            m_dragScale = dragScale;
+            break;
+    }
+}
+
+void DragMainPanel::PlayTweenTo(Vec2 local) {
+    if (!Tween) return;
+    Tween->to = {local.x, local.y, 0};
+    Tween->Restart();
+    Tween->PlayForward();
+}
+
+void DragMainPanel::OnPress(bool isDown) {
+    if (!canDrag) return;
+    if (isDown) {
+        if (Dragging) return;  // a second finger while one holds the panel
+        TouchId = UICamera::currentTouchID();
+        Dragging = true;
+        DragStarted = false;
+        if (Tween) Tween->SetEnabled(false);
+        return;
+    }
+    if (!Dragging || TouchId != UICamera::currentTouchID() || !enabled()) return;
+    Dragging = false;
+    const Vec3 pos = Target()->localPosition();
+    if (Tween) Tween->from = pos;
+    const Vec2 clamped{math::Clamp(pos.x, minBorder.x, maxBorder.x), math::Clamp(pos.y, minBorder.y, maxBorder.y)};
+    if (clamped.x != pos.x || clamped.y != pos.y) PlayTweenTo(clamped);
+    if (!nearPoints.empty()) {
+        size_t best = 0;
+        float bestDist = Vec2::Distance(pos.xy(), nearPoints[0]);
+        for (size_t i = 1; i < nearPoints.size(); ++i) {
+            const float d = Vec2::Distance(pos.xy(), nearPoints[i]);
+            if (d < bestDist) {  // strictly nearer: the first point wins a tie
+                best = i;
+                bestDist = d;
+            }
+        }
+        PlayTweenTo(nearPoints[best]);
+    }
+}
+
+void DragMainPanel::OnDrag(Vec2) {
+    if (!Dragging || TouchId != UICamera::currentTouchID() || !enabled()) return;
+    // The event system already counts a release as a click only when the finger moved little.
+    Camera* cam = UICamera::currentCamera();
+    const UICamera::MouseOrTouch* touch = UICamera::currentTouch();
+    if (!cam || !touch) return;
+    const Vec3 point = cam->ScreenToWorldPoint({touch->pos.x, touch->pos.y, 0});
+    Vec3 move{};
+    if (!DragStarted)
+        DragStarted = true;  // the first event only sets where the finger is
+    else
+        move = point - LastPoint;
+    LastPoint = point;
+    if (move.x == 0 && move.y == 0) return;
+    Transform* t = Target();
+    const float deg = t->rotationDeg();
+    Vec2 local = Rotate(move.xy(), -deg);
+    local = {local.x * m_dragScale.x, local.y * m_dragScale.y};
+    const Vec2 world = Rotate(local, deg);
+    t->SetPosition(t->position() + Vec3(world));
+}
+
+void DragMainPanel::Update() {
+    if (!canDrag) return;
+    Transform* t = Target();
+    CurrentPos = t->localPosition();
+    if (bufferLength > 0) {
+        if (CurrentPos.x > maxBorder.x)
+            m_dragScale.x = dragScale.x * (1 - math::Clamp01((CurrentPos.x - maxBorder.x) / SoftLength));
+        else if (CurrentPos.x < minBorder.x)
+            m_dragScale.x = dragScale.x * (1 - math::Clamp01((minBorder.x - CurrentPos.x) / SoftLength));
+        if (CurrentPos.y > maxBorder.y)
+            m_dragScale.y = dragScale.y * (1 - math::Clamp01((CurrentPos.y - maxBorder.y) / SoftLength));
+        else if (CurrentPos.y < minBorder.y)
+            m_dragScale.y = dragScale.y * (1 - math::Clamp01((minBorder.y - CurrentPos.y) / SoftLength));
+    }
+    t->SetLocalPosition(
+        {math::Clamp(CurrentPos.x, MinLimit.x, MaxLimit.x), math::Clamp(CurrentPos.y, MinLimit.y, MaxLimit.y), 0});
+}
+
+}  // namespace wr
