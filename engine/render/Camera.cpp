@@ -73,7 +73,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-    return ScreenToWorldPoint({ScreenW() * rect[0] + viewport.x * pixelWidth(), ScreenH() * rect[1] + viewport.y * pixelHeight(), 0});
+    return ScreenToWorldPoint(
+        {ScreenW() * rect[0] + viewport.x * pixelWidth(), ScreenH() * rect[1] + viewport.y * pixelHeight(), 0});
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
@@ -93,7 +94,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> v;
     for (Camera* c : Registry())
         if (c->gameObject() && c->gameObject()->InWorld() && c->isActiveAndEnabled()) v.push_back(c);
-    std::sort(v.begin(), v.end(), [](Camera* a, Camera* b) { return a->depth != b->depth ? a->depth < b->depth : a->m_seq < b->m_seq; });
+    std::sort(v.begin(), v.end(),
+              [](Camera* a, Camera* b) { return a->depth != b->depth ? a->depth < b->depth : a->m_seq < b->m_seq; });
     return v;
 }
 

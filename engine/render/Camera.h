@@ -24,12 +24,12 @@ public:
     Camera();
     ~Camera() override;
 
-    float orthographicSize = 1;  ///< half the world height it sees
-    float depth = 0;             ///< draw order among cameras, lowest first
+    float orthographicSize = 1;                                  ///< half the world height it sees
+    float depth = 0;                                             ///< draw order among cameras, lowest first
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;  ///< Depth and Nothing draw over what is there
     Color backgroundColor = Color::FromRgba8(49, 77, 121);
-    int cullingMask = -1;                      ///< one bit per object layer it draws
-    std::array<float, 4> rect{0, 0, 1, 1};     ///< viewport x, y, w, h as fractions of the screen
+    int cullingMask = -1;                   ///< one bit per object layer it draws
+    std::array<float, 4> rect{0, 0, 1, 1};  ///< viewport x, y, w, h as fractions of the screen
 
     /// Width over height of its viewport in pixels.
     float aspect() const;

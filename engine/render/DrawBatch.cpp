@@ -4,10 +4,14 @@ namespace wr {
 
 SDL_BlendMode DrawBatch::ToSdl(BlendMode b) {
     switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: break;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            break;
     }
     return SDL_BLENDMODE_BLEND;
 }

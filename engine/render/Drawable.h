@@ -11,6 +11,7 @@
 #include "engine/render/Rect2.h"
 #include "engine/scene/Component.h"
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -36,16 +37,25 @@ struct DrawContext {
     Camera* camera = nullptr;
     Affine2 worldToPixels;  ///< world to the renderer's pixel grid (y down)
     float pixelsPerUnit = 1;
-    SDL_Rect viewport{};     ///< the camera's part of the screen, renderer pixels
+    SDL_Rect viewport{};  ///< the camera's part of the screen, renderer pixels
     DrawBatch* batch = nullptr;
-    uint64_t pass = 0;       ///< unique per camera pass; caches key on it
+    uint64_t pass = 0;  ///< unique per camera pass; caches key on it
 
     /// Adds a quad given by 4 local corners (bottom-left, top-left, top-right, bottom-right)
     /// with texture coordinates u0..u1, v0..v1 (v0 at the top edge of the picture).
-    void Quad(Texture* tex, BlendMode blend, const Affine2& localToPixels, const Vec2 corners[4], float u0, float v0,
-              float u1, float v1, SDL_Color color);
+    void Quad(Texture* tex, BlendMode blend, const Affine2& localToPixels, const Vec2 corners[4], float u0, float v0, float u1,
+              float v1, SDL_Color color);
     /// Sets the clip (renderer pixels) intersected with the viewport; null means only the viewport.
     void SetClip(const SDL_Rect* clip);
+
+    /// True when the matrix turns local axes onto the other screen axes (a quarter turn). The
+    /// software renderer copies screen-aligned quads as rectangles and then gets the picture's
+    /// orientation wrong, so meshes drawn with such a matrix shift the vertices of their right side
+    /// by a hundredth of a pixel along screen x: invisible, and no longer a rectangle.
+    static bool QuarterTurned(const Affine2& m) {
+        return std::fabs(m.a) + std::fabs(m.d) < 1e-3f * (std::fabs(m.b) + std::fabs(m.c));
+    }
+    static constexpr float kQuarterTurnShear = 0.01f;
 };
 
 SDL_Color ToSdlColor(Color c);
@@ -92,6 +102,7 @@ public:
     BlendMode blend() const { return material ? material->blend : BlendMode::Alpha; }
     Color materialColor() const { return material ? material->color : Color::White(); }
     int SortingLayerIndex() const;
+    static int DefaultLayerIndex();
 
 private:
     mutable std::string m_layerName;

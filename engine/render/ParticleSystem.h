@@ -16,8 +16,8 @@ namespace wr {
 WR_ENUM(ParticleSpace, Local, World)
 
 struct Particle {
-    Vec2 position;            ///< world units, in the system's simulation space
-    Vec2 velocity;            ///< world units per second, same space
+    Vec2 position;  ///< world units, in the system's simulation space
+    Vec2 velocity;  ///< world units per second, same space
     float rotationDeg = 0;
     float angularVelocityDeg = 0;
     float startSize = 0.1f;   ///< world units
@@ -36,27 +36,27 @@ public:
 
     AtlasRef atlas;
     std::string spriteName;
-    float duration = 5;          ///< seconds of one emission cycle
+    float duration = 5;  ///< seconds of one emission cycle
     bool loop = true;
     bool playOnAwake = true;
-    float startDelay = 0;        ///< seconds before the first emission
-    float startLifetime = 1;     ///< seconds
-    float startSpeed = 1;        ///< world units per second
-    float startSize = 0.1f;      ///< world units
-    float startSizeRandom = 0;   ///< start size varies by up to ± this fraction
+    float startDelay = 0;       ///< seconds before the first emission
+    float startLifetime = 1;    ///< seconds
+    float startSpeed = 1;       ///< world units per second
+    float startSize = 0.1f;     ///< world units
+    float startSizeRandom = 0;  ///< start size varies by up to ± this fraction
     Color startColor = Color::White();
-    float startRotationRange = 0;   ///< start rotation is random in ± this many degrees
-    float angularVelocityDeg = 0;   ///< spin, degrees per second
-    float gravityModifier = 0;   ///< multiplies 9.81 units/s² downwards
-    float emissionRate = 10;     ///< particles per second while playing
-    int burstCount = 0;          ///< particles emitted at once when a cycle starts
+    float startRotationRange = 0;  ///< start rotation is random in ± this many degrees
+    float angularVelocityDeg = 0;  ///< spin, degrees per second
+    float gravityModifier = 0;     ///< multiplies 9.81 units/s² downwards
+    float emissionRate = 10;       ///< particles per second while playing
+    int burstCount = 0;            ///< particles emitted at once when a cycle starts
     int maxParticles = 200;
-    float shapeAngleDeg = 25;    ///< emission cone half-angle around the object's up axis
-    float shapeRadius = 0;       ///< particles start within this distance of the centre
-    float endSizeScale = 1;      ///< size multiplier reached at the end of a life
-    bool fadeOut = true;         ///< alpha falls to 0 over a life
+    float shapeAngleDeg = 25;  ///< emission cone half-angle around the object's up axis
+    float shapeRadius = 0;     ///< particles start within this distance of the centre
+    float endSizeScale = 1;    ///< size multiplier reached at the end of a life
+    bool fadeOut = true;       ///< alpha falls to 0 over a life
     ParticleSpace simulationSpace = ParticleSpace::World;
-    uint32_t randomSeed = 0;     ///< 0: derived from the creation order
+    uint32_t randomSeed = 0;  ///< 0: derived from the creation order
 
     void Play();
     /// Stops emitting; live particles finish their lives.

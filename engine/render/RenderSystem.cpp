@@ -40,9 +40,10 @@ void DrawContext::Quad(Texture* tex, BlendMode blend, const Affine2& m, const Ve
     SDL_Vertex v[4];
     const float us[4] = {u0, u0, u1, u1};
     const float vs[4] = {v1, v0, v0, v1};
+    const bool shear = QuarterTurned(m);
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m.Apply(corners[i]);
-        v[i].position = {p.x, p.y};
+        v[i].position = {p.x + (shear && (i == 2 || i == 3) ? kQuarterTurnShear : 0), p.y};
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
     }
@@ -77,6 +78,8 @@ int Renderer::SortingLayerIndex() const {
     }
     return m_layerIndex;
 }
+
+int Renderer::DefaultLayerIndex() { return SortingLayers::IndexOf("Default"); }
 
 DrawKey Renderer::SortKey() const {
     DrawKey k;
@@ -118,6 +121,7 @@ void RenderSystem::Reset() { m_stats = {}; }
 void RenderSystem::LateFrame() { UpdateVisibility(); }
 
 void RenderSystem::UpdateVisibility() {
+    NewEpoch();
     const std::vector<Camera*> cams = Camera::allCameras();
     std::vector<Ref<Drawable>> changed;
     for (Drawable* d : m_drawables) {
@@ -146,8 +150,10 @@ void RenderSystem::UpdateVisibility() {
         for (auto& rc : comps) {
             Component* c = rc.Get();
             if (!c || c->IsDestroying()) continue;
-            if (vis) c->OnBecameVisible();
-            else c->OnBecameInvisible();
+            if (vis)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
         }
     }
 }
@@ -166,6 +172,7 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
     ctx.pixelsPerUnit = cam.PixelsPerUnit();
     ctx.batch = &m_batch;
     ctx.pass = ++m_pass;
+    NewEpoch();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     const float x0 = std::round(static_cast<float>(outW) * cam.rect[0]);
@@ -184,27 +191,24 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
     }
 
     const Rect2 view = cam.ViewRect();
-    m_scratch.clear();
+    m_sorted.clear();
     for (Drawable* d : m_drawables) {
         Rect2 b;
         if (!d->ShouldDraw() || !cam.SeesLayer(d->gameObject()->layer()) || !d->WorldBounds(b) || !b.Overlaps(view)) continue;
-        m_scratch.push_back(d);
+        m_sorted.emplace_back(d->SortKey(), d);
     }
-    std::vector<std::pair<DrawKey, Drawable*>> sorted;
-    sorted.reserve(m_scratch.size());
-    for (Drawable* d : m_scratch) sorted.emplace_back(d->SortKey(), d);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Camera* previous = Camera::s_current;
     Camera::s_current = &cam;
     m_batch.Begin(r);
     ctx.SetClip(nullptr);
-    for (auto& [key, d] : sorted) d->Draw(ctx);
+    for (auto& [key, d] : m_sorted) d->Draw(ctx);
     m_batch.End();
     Camera::s_current = previous;
 
     ++m_stats.cameras;
-    m_stats.drawables += static_cast<int>(sorted.size());
+    m_stats.drawables += static_cast<int>(m_sorted.size());
     m_stats.drawCalls += m_batch.drawCalls;
     m_stats.triangles += m_batch.triangles;
 }

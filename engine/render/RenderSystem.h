@@ -19,6 +19,7 @@ public:
     void Init() override;
     void Shutdown() override;
     void Reset() override;
+    void BeginFrame() override { NewEpoch(); }
     void LateFrame() override;
     void Render(SDL_Renderer* r) override;
 
@@ -37,15 +38,21 @@ public:
     const Stats& LastStats() const { return m_stats; }
     const std::vector<Drawable*>& Drawables() const { return m_drawables; }
 
+    /// A number that changes at every visibility pass, camera pass and hit test: caches of
+    /// derived values (a widget's panel, a panel's clip) stay valid while it stays the same.
+    uint64_t Epoch() const { return m_epoch; }
+    uint64_t NewEpoch() { return ++m_epoch; }
+
 private:
     friend class Drawable;
     void Add(Drawable* d);
     void Remove(Drawable* d);
     std::vector<Drawable*> m_drawables;
-    std::vector<Drawable*> m_scratch;
+    std::vector<std::pair<DrawKey, Drawable*>> m_sorted;
     DrawBatch m_batch;
     Stats m_stats;
     uint64_t m_pass = 0;
+    uint64_t m_epoch = 1;
 };
 
 }  // namespace wr

@@ -21,7 +21,8 @@ const AtlasSprite* SpriteRenderer::sprite() const {
         m_resolvedName = spriteName;
         m_sprite = atlas ? atlas->Find(spriteName) : nullptr;
         if (atlas && !spriteName.empty() && !m_sprite)
-            Log::Warning("{}: atlas \"{}\" has no sprite \"{}\"", gameObject() ? gameObject()->Path() : "?", atlas.name, spriteName);
+            Log::Warning("{}: atlas \"{}\" has no sprite \"{}\"", gameObject() ? gameObject()->Path() : "?", atlas.name,
+                         spriteName);
     }
     return m_sprite;
 }

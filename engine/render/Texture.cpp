@@ -2,9 +2,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/render/Atlas.h"
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -53,8 +55,10 @@ Texture::Texture(SDL_Surface* surface) {
 Texture::~Texture() {
     DropHandle();
     if (m_surface) SDL_FreeSurface(m_surface);
-    if (m_prev) m_prev->m_next = m_next;
-    else s_first = m_next;
+    if (m_prev)
+        m_prev->m_next = m_next;
+    else
+        s_first = m_next;
     if (m_next) m_next->m_prev = m_prev;
 }
 
@@ -95,6 +99,17 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, uint32_t argb) {
     return std::make_shared<Texture>(s);
 }
 
+std::shared_ptr<Texture> Texture::FromRegion(const Texture& src, int x, int y, int w, int h) {
+    if (!src.m_surface || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Rect from{x, y, w, h};
+    SDL_SetSurfaceBlendMode(src.m_surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src.m_surface, &from, s, nullptr);
+    SDL_SetSurfaceBlendMode(src.m_surface, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(s);
+}
+
 uint32_t Texture::PixelAt(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
     const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(y) * m_surface->pitch;
@@ -119,6 +134,54 @@ void Texture::DropHandle() {
     // A handle of an older generation died with its renderer; only a current one is ours to free.
     if (m_handle && m_generation == s_generation) SDL_DestroyTexture(m_handle);
     m_handle = nullptr;
+}
+
+bool TextureRef::FromJson(const nlohmann::json& j, TextureRef& v, LoadContext& ctx, std::string& err) {
+    if (j.is_null()) {
+        v = {};
+        return true;
+    }
+    const bool inBundle = ctx.source && ctx.source != &Resources::Folder();
+    if (j.is_object()) {
+        if (!j.contains("atlas") || !j["atlas"].is_string() || !j.contains("sprite") || !j["sprite"].is_string()) {
+            err = "expected {\"atlas\": name, \"sprite\": name}";
+            return false;
+        }
+        const std::string sprite = j["sprite"].get<std::string>();
+        auto atlas = Atlas::Load(j["atlas"].get<std::string>(), ctx.source);
+        const AtlasSprite* sp = atlas ? atlas->Find(sprite) : nullptr;
+        if (!sp || !atlas->texture) {
+            err = "no sprite \"" + sprite + "\" in atlas \"" + j["atlas"].get<std::string>() + "\"";
+            return false;
+        }
+        v.path = atlas->name + "/" + sprite;
+        v.texture = Texture::FromRegion(*atlas->texture, sp->x, sp->y, sp->w, sp->h);
+        if (v.texture) v.texture->path = v.path;
+        return v.texture != nullptr;
+    }
+    if (!j.is_string()) {
+        err = "expected a picture path, got " + detail::JsonTypeName(j);
+        return false;
+    }
+    v.path = j.get<std::string>();
+    v.texture.reset();
+    if (v.path.empty()) return true;
+    auto endsWith = [&](const char* ext) { return v.path.size() > std::strlen(ext) && v.path.ends_with(ext); };
+    if (endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg")) {
+        std::optional<std::string> bytes;
+        if (inBundle) bytes = ctx.source->Read(v.path);
+        if (!bytes) bytes = Resources::Folder().Read(v.path);
+        if (bytes) v.texture = Texture::FromBytes(*bytes, v.path);
+        if (v.texture) v.texture->path = v.path;
+    } else {
+        if (inBundle) v.texture = std::dynamic_pointer_cast<Texture>(Resources::LoadFrom(*ctx.source, v.path));
+        if (!v.texture) v.texture = Resources::Load<Texture>(v.path);
+    }
+    if (!v.texture) {
+        err = "picture \"" + v.path + "\" not found";
+        return false;
+    }
+    return true;
 }
 
 void Texture::OnRendererChanged() {

@@ -4,6 +4,7 @@
 // shutdown) and made again on demand, so a Texture outlives any renderer.
 
 #include "engine/assets/Asset.h"
+#include "engine/scene/FieldCodec.h"
 
 #include <SDL.h>
 
@@ -29,6 +30,8 @@ public:
     static std::shared_ptr<Texture> FromFile(const std::string& path);
     /// A picture of one colour (placeholders, tests).
     static std::shared_ptr<Texture> Solid(int w, int h, uint32_t argb);
+    /// A copy of part of another picture (a sprite of an atlas as a picture of its own).
+    static std::shared_ptr<Texture> FromRegion(const Texture& src, int x, int y, int w, int h);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -55,6 +58,18 @@ private:
     bool m_linear = true;
     Texture* m_prev = nullptr;
     Texture* m_next = nullptr;
+};
+
+/// A component field naming a picture: a resource path ("Textures/poster"), a file of the
+/// resources folder or of the scene's bundle with its extension ("Textures/poster.jpg"), or a
+/// sprite of an atlas copied out as a picture ({"atlas": "showcase", "sprite": "photo"}).
+struct TextureRef {
+    std::string path;
+    std::shared_ptr<Texture> texture;
+
+    Texture* Get() const { return texture.get(); }
+    explicit operator bool() const { return texture != nullptr; }
+    static bool FromJson(const nlohmann::json& j, TextureRef& v, LoadContext& ctx, std::string& err);
 };
 
 }  // namespace wr

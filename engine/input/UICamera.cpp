@@ -1,0 +1,235 @@
+#include "engine/input/UICamera.h"
+
+#include "engine/app/EngineSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIWidget.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+namespace wr {
+namespace {
+
+enum NotifyKind { kPress, kClick, kDrag };
+
+std::vector<UICamera*>& Cameras() {
+    static std::vector<UICamera*> v;
+    return v;
+}
+
+// Every collider in the world, kept by the world's component hooks.
+std::vector<Collider2D*>& Colliders() {
+    static std::vector<Collider2D*> v;
+    return v;
+}
+
+std::map<int, UICamera::MouseOrTouch>& Touches() {
+    static std::map<int, UICamera::MouseOrTouch> m;
+    return m;
+}
+
+struct Hooks {
+    Hooks() {
+        World::Get().componentAddedHooks.push_back([](Component* c) {
+            if (auto* col = dynamic_cast<Collider2D*>(c)) Colliders().push_back(col);
+        });
+        World::Get().componentRemovedHooks.push_back([](Component* c) {
+            if (auto* col = dynamic_cast<Collider2D*>(c)) std::erase(Colliders(), col);
+        });
+        Input::AddHandler(&UICamera::ProcessEvents, -100);
+    }
+};
+const Hooks s_hooks;
+
+// Clears finger records between tests.
+class UIEventSystem : public EngineSystem {
+public:
+    static UIEventSystem& Instance() {
+        static UIEventSystem s;
+        return s;
+    }
+    const char* Name() const override { return "UIEvents"; }
+    void Reset() override { UICamera::ResetTouches(); }
+};
+
+const DrawKey kBottom{INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, INT_MIN, 0};
+
+// Where the object draws among the others: its own drawable, else the topmost one below it.
+DrawKey KeyOf(SceneObject* o) {
+    if (auto* d = o->GetComponent<Drawable>(); d && d->ShouldDraw()) return d->SortKey();
+    DrawKey best = kBottom;
+    for (Drawable* d : o->GetComponentsInChildren<Drawable>())
+        if (d->ShouldDraw()) best = std::max(best, d->SortKey());
+    return best;
+}
+
+bool InsideClips(SceneObject* o, Vec2 world) {
+    if (auto* w = o->GetComponent<UIWidget>()) return w->IsInsideClip(world);
+    if (auto* p = o->GetComponentInParent<UIPanel>()) return p->IsVisible(world);
+    return true;
+}
+
+}  // namespace
+
+WR_ENGINE_SYSTEM(UIEventSystem)
+
+WR_REGISTER_COMPONENT(UICamera) {
+    t.Field("eventReceiverMask", &UICamera::eventReceiverMask)
+        .Field("mouseDragThreshold", &UICamera::mouseDragThreshold)
+        .Field("mouseClickThreshold", &UICamera::mouseClickThreshold)
+        .Field("touchDragThreshold", &UICamera::touchDragThreshold)
+        .Field("touchClickThreshold", &UICamera::touchClickThreshold);
+}
+
+UICamera::UICamera() {
+    wantsUpdate = wantsFixedUpdate = wantsLateUpdate = false;
+    Cameras().push_back(this);
+}
+
+UICamera::~UICamera() { std::erase(Cameras(), this); }
+
+Camera* UICamera::camera() const { return gameObject() ? gameObject()->GetComponent<Camera>() : nullptr; }
+
+std::vector<UICamera*> UICamera::list() {
+    std::vector<UICamera*> v;
+    for (UICamera* u : Cameras()) {
+        Camera* c = u->camera();
+        if (u->gameObject() && u->gameObject()->InWorld() && u->isActiveAndEnabled() && c && c->isActiveAndEnabled())
+            v.push_back(u);
+    }
+    std::stable_sort(v.begin(), v.end(), [](UICamera* a, UICamera* b) { return a->camera()->depth > b->camera()->depth; });
+    return v;
+}
+
+SceneObject* UICamera::Raycast(Vec2 screen) const {
+    Camera* cam = camera();
+    if (!cam || !cam->isActiveAndEnabled() || !isActiveAndEnabled()) return nullptr;
+    const Vec3 vp = cam->ScreenToViewportPoint({screen.x, screen.y, 0});
+    if (vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1) return nullptr;
+    RenderSystem::Instance().NewEpoch();
+    const Vec2 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+    const int mask = eventReceiverMask & cam->cullingMask;
+    SceneObject* best = nullptr;
+    DrawKey bestKey = kBottom;
+    uint64_t bestId = 0;
+    for (Collider2D* c : Colliders()) {
+        SceneObject* o = c->gameObject();
+        if (!o || !o->InWorld() || !c->isActiveAndEnabled()) continue;
+        const int layer = o->layer();
+        if (layer < 0 || layer > 31 || !(mask & (1 << layer))) continue;
+        if (!c->OverlapPoint(world) || !InsideClips(o, world)) continue;
+        const DrawKey k = KeyOf(o);
+        if (!best || k > bestKey || (k == bestKey && c->id() > bestId)) {
+            best = o;
+            bestKey = k;
+            bestId = c->id();
+        }
+    }
+    return best;
+}
+
+SceneObject* UICamera::RaycastAll(Vec2 screen, UICamera** hitCamera) {
+    for (UICamera* u : list())
+        if (SceneObject* o = u->Raycast(screen)) {
+            if (hitCamera) *hitCamera = u;
+            return o;
+        }
+    if (hitCamera) *hitCamera = list().empty() ? nullptr : list().front();
+    return nullptr;
+}
+
+const UICamera::MouseOrTouch* UICamera::GetTouch(int fingerId) {
+    auto it = Touches().find(fingerId);
+    return it == Touches().end() ? nullptr : &it->second;
+}
+
+void UICamera::ResetTouches() {
+    Touches().clear();
+    s_current = nullptr;
+    s_currentId = -100;
+    s_currentCamera = nullptr;
+}
+
+void UICamera::Notify(SceneObject* target, int kind, bool flag, Vec2 delta) {
+    if (!target || !target->InWorld() || !target->activeInHierarchy() || !s_enabled) return;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : target->components()) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (kind == kPress)
+            c->OnPress(flag);
+        else if (kind == kClick)
+            c->OnClick();
+        else
+            c->OnDrag(delta);
+    }
+}
+
+void UICamera::ProcessEvents(const std::vector<PointerEvent>& events) {
+    auto& touches = Touches();
+    for (const PointerEvent& ev : events) {
+        auto it = touches.find(ev.fingerId);
+        if (ev.kind == PointerEvent::Down) {
+            MouseOrTouch rec;
+            rec.id = ev.fingerId;
+            rec.isMouse = ev.isMouse;
+            rec.pos = rec.lastPos = rec.startPos = ev.position;
+            UICamera* cam = nullptr;
+            if (s_enabled) {
+                rec.pressed = RaycastAll(ev.position, &cam);
+                rec.pressedCamera = cam;
+            }
+            it = touches.insert_or_assign(ev.fingerId, rec).first;
+        }
+        if (it == touches.end()) continue;
+        MouseOrTouch& t = it->second;
+        auto* ucam = static_cast<UICamera*>(t.pressedCamera.Get());
+        s_current = &t;
+        s_currentId = t.id;
+        s_lastPos = ev.position;
+        s_currentCamera = ucam ? ucam->camera() : nullptr;
+        switch (ev.kind) {
+            case PointerEvent::Down:
+                Notify(t.pressed.Get(), kPress, true, {});
+                break;
+            case PointerEvent::Move: {
+                t.lastPos = t.pos;
+                t.delta = ev.position - t.pos;
+                t.pos = ev.position;
+                t.totalDelta += t.delta;
+                const float click = ucam ? (t.isMouse ? ucam->mouseClickThreshold : ucam->touchClickThreshold) : 10.0f;
+                const float drag = ucam ? (t.isMouse ? ucam->mouseDragThreshold : ucam->touchDragThreshold) : 4.0f;
+                if (t.clickNotification && (t.pos - t.startPos).SqrLength() > click * click) t.clickNotification = false;
+                Vec2 dragDelta = t.delta;
+                if (!t.dragStarted && t.totalDelta.SqrLength() > drag * drag) {
+                    t.dragStarted = true;
+                    dragDelta = t.totalDelta;  // nothing of the movement before the start is lost
+                }
+                if (t.dragStarted) Notify(t.pressed.Get(), kDrag, false, dragDelta);
+                break;
+            }
+            case PointerEvent::Up:
+            case PointerEvent::Cancel: {
+                Ref<SceneObject> target = t.pressed;
+                const bool click = ev.kind == PointerEvent::Up && t.clickNotification;
+                Notify(target.Get(), kPress, false, {});
+                // The press handler may have reset the records; t is not touched again.
+                if (click && target && touches.count(ev.fingerId)) Notify(target.Get(), kClick, false, {});
+                break;
+            }
+        }
+        s_current = nullptr;
+        s_currentId = -100;
+        s_currentCamera = nullptr;
+        if (ev.kind == PointerEvent::Up || ev.kind == PointerEvent::Cancel) touches.erase(ev.fingerId);
+    }
+}
+
+}  // namespace wr

@@ -1,0 +1,48 @@
+#include "engine/ui/UIRoot.h"
+
+#include "engine/app/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace wr {
+namespace {
+std::vector<UIRoot*>& Roots() {
+    static std::vector<UIRoot*> v;
+    return v;
+}
+}  // namespace
+
+WR_REGISTER_COMPONENT(UIRoot) { t.Field("manualHeight", &UIRoot::manualHeight); }
+
+UIRoot::UIRoot() {
+    wantsUpdate = wantsFixedUpdate = false;
+    Roots().push_back(this);
+}
+
+UIRoot::~UIRoot() { std::erase(Roots(), this); }
+
+const std::vector<UIRoot*>& UIRoot::list() { return Roots(); }
+
+float UIRoot::Scale() const { return 2.0f / static_cast<float>(std::max(1, manualHeight)); }
+
+float UIRoot::ActiveWidth() const {
+    const auto& e = Engine::Get();
+    return static_cast<float>(std::max(1, manualHeight)) * static_cast<float>(e.ScreenWidth()) /
+           static_cast<float>(std::max(1, e.ScreenHeight()));
+}
+
+float UIRoot::PixelSizeAdjustment() const {
+    return static_cast<float>(std::max(1, manualHeight)) / static_cast<float>(std::max(1, Engine::Get().ScreenHeight()));
+}
+
+void UIRoot::UpdateScale() {
+    const float s = Scale();
+    const Vec3 cur = transform().localScale();
+    if (cur.x != s || cur.y != s || cur.z != s) transform().SetLocalScale({s, s, s});
+}
+
+void UIRoot::Awake() { UpdateScale(); }
+void UIRoot::LateUpdate() { UpdateScale(); }
+
+}  // namespace wr
