@@ -48,7 +48,9 @@ struct AtlasRef {
     std::shared_ptr<Atlas> atlas;
 
     AtlasRef() = default;
-    AtlasRef(std::shared_ptr<Atlas> a) : name(a ? a->name : std::string()), atlas(std::move(a)) {}  // NOLINT
+    AtlasRef(std::shared_ptr<Atlas> a) : atlas(std::move(a)) {  // NOLINT
+        if (atlas) name = atlas->name;
+    }
     Atlas* Get() const { return atlas.get(); }
     Atlas* operator->() const { return atlas.get(); }
     explicit operator bool() const { return atlas != nullptr; }
