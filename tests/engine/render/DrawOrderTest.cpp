@@ -11,7 +11,10 @@
 #include "tests/support/PixelProbe.h"
 #include "tests/support/UiScene.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace wr::test {
 namespace {
@@ -193,6 +196,54 @@ TEST(DrawOrder, CamerasDrawByDepthAndCullByLayer) {
     EXPECT_TRUE(p.At(Px(200, 0)).Near(kBluePx)) << "culled by the UI camera's mask";
     EXPECT_TRUE(p.At(Px(0, 0)).Near(kGreenPx)) << "the level camera's sprite";
     EXPECT_TRUE(p.At(Px(0, 300)).Near(kBluePx)) << "the level camera's clear colour";
+}
+
+}  // namespace
+}  // namespace wr::test
+
+namespace wr::test {
+namespace {
+
+// A background much wider than the screen, from a big atlas, half of it off screen: each part of
+// the screen shows the part of the picture that belongs there (the software renderer used to
+// show pieces of other places).
+TEST(DrawOrder, WideBackgroundFromABigAtlasShowsTheRightPartOfItsPicture) {
+    Harness h;
+    const std::string dir = MakeTempDir("wr-wide");
+    // A 2048 × 1024 sheet whose sprite (1664 × 488 at 1, 1) has four bands: red, green, blue, white.
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(sheet, nullptr);
+    SDL_FillRect(sheet, nullptr, 0xff808080);
+    const Uint32 bands[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    for (int i = 0; i < 4; ++i) {
+        SDL_Rect r{1 + i * 416, 1, 416, 488};
+        SDL_FillRect(sheet, &r, bands[i]);
+    }
+    const std::string png = dir + "/wide.png";
+    ASSERT_EQ(IMG_SavePNG(sheet, png.c_str()), 0);
+    SDL_FreeSurface(sheet);
+    auto atlas = Atlas::Parse("wide", R"({"image": "wide.png", "size": [2048, 1024], "sprites": {"wide": {"rect": [1, 1, 1664, 488]}}})",
+                              Texture::FromFile(png));
+    ASSERT_NE(atlas, nullptr);
+
+    UiScene s = UiScene::Make();
+    UISprite* bg = s.Sprite("bg", {0, -100}, 1664, 488, Color::White());  // x -832..832, y -344..144
+    bg->atlas = AtlasRef(atlas);
+    bg->spriteName = "wide";
+    PixelProbe p;
+    ASSERT_TRUE(p.Capture());
+    // The bands change at design x -416, 0 and 416.
+    struct Probe {
+        float x;
+        Rgba expected;
+    };
+    const Rgba kWhitePx{255, 255, 255, 255};
+    for (const Probe& q : {Probe{-500, kRedPx}, Probe{-300, kGreenPx}, Probe{-20, kGreenPx}, Probe{20, kBluePx},
+                           Probe{300, kBluePx}, Probe{500, kWhitePx}}) {
+        EXPECT_TRUE(p.At(Px(q.x, 0)).Near(q.expected, 12)) << "design x " << q.x << ": " << p.At(Px(q.x, 0)).Str();
+        EXPECT_TRUE(p.At(Px(q.x, -330)).Near(q.expected, 12)) << "design x " << q.x << " near the bottom";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
