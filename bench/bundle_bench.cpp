@@ -2,6 +2,7 @@
 // and loading its asset: straight from the file, and the way the bundle service does it
 // (a file:// web request polled by the frame loop, the zip opened from the received bytes).
 // Uses StreamingAssets/tractor.bundle when the build made it, else a bundle of the same shape.
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Log.h"
@@ -20,13 +21,10 @@
 
 namespace fs = std::filesystem;
 using namespace wr;
+using bench::HeadlessEngine;
+using bench::TempDir;
 
 namespace {
-
-std::string TempDir() {
-    std::string t = (fs::temp_directory_path() / "wr-bench-XXXXXX").string();
-    return mkdtemp(t.data()) ? t : "/tmp";
-}
 
 // A template with the parts, outlines and steps of a vehicle, about the size the tool writes.
 std::string VehicleTemplate() {

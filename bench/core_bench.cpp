@@ -1,4 +1,5 @@
 // Costs of the engine core: the frame loop, waiting routines, start-up, preference writes.
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -19,6 +20,8 @@
 
 namespace fs = std::filesystem;
 using namespace wr;
+using bench::HeadlessEngine;
+using bench::TempDir;
 
 extern char** environ;
 
@@ -36,27 +39,6 @@ struct Plain {
 struct PlainCounter : Plain {
     int n = 0;
     void Update() override { ++n; }
-};
-
-std::string TempDir() {
-    std::string t = (fs::temp_directory_path() / "wr-bench-XXXXXX").string();
-    return mkdtemp(t.data()) ? t : "/tmp";
-}
-
-struct HeadlessEngine {
-    std::string dir = TempDir();
-    HeadlessEngine() {
-        Log::SetStderr(false);
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.resourcesDir = WR_RESOURCES_DIR;
-        Engine::Get().Init(o);
-    }
-    ~HeadlessEngine() {
-        Engine::Get().Shutdown();
-        fs::remove_all(dir);
-    }
 };
 
 // The world's Update phase over 1000 objects with a trivial update each.

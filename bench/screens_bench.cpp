@@ -8,6 +8,7 @@
 // - with WR_BENCH_ASSET_BUILD=1: a clean build of every asset on two cores (configure a fresh
 //   build folder, then `cmake --build <dir> --target assets` under `taskset -c 0,1`).
 
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -32,13 +33,10 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace wr;
+using bench::HeadlessEngine;
+using bench::TempDir;
 
 namespace {
-
-std::string TempDir(const char* prefix) {
-    std::string t = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    return mkdtemp(t.data()) ? t : "/tmp";
-}
 
 /// Runs a program to its end; returns its exit status, with its peak resident size in KB.
 int Run(const std::vector<std::string>& args, long& peakKb) {

@@ -1,5 +1,6 @@
 // Costs of the tweens: 2000 tween components running (one tween pass, and a whole headless
 // frame), 2000 value tweens running, and ending 2000 value tweens at once.
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -16,32 +17,13 @@
 
 namespace fs = std::filesystem;
 using namespace wr;
+using bench::HeadlessEngine;
+using bench::TempDir;
 
 namespace {
 
 constexpr int kTweens = 2000;
 constexpr float kFrameSec = 1.0f / 60;
-
-std::string TempDir() {
-    std::string t = (fs::temp_directory_path() / "wr-bench-XXXXXX").string();
-    return mkdtemp(t.data()) ? t : "/tmp";
-}
-
-struct HeadlessEngine {
-    std::string dir = TempDir();
-    HeadlessEngine() {
-        Log::SetStderr(false);
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.resourcesDir = WR_RESOURCES_DIR;
-        Engine::Get().Init(o);
-    }
-    ~HeadlessEngine() {
-        Engine::Get().Shutdown();
-        fs::remove_all(dir);
-    }
-};
 
 // Button-like objects, each with a ping-pong position tween and half of them a looping scale
 // tween too, eased, so none ever finishes.
