@@ -96,6 +96,10 @@ void MgrTool::ResumeGestures(bool flag) {
 }
 
 void MgrTool::Reset() {
+    // A feedback cut off here leaves its object at the scale it has now: its running step stops too.
+    for (auto& r : _ShakeLists)
+        if (r)
+            if (TweenScale* t = r->GetComponent<TweenScale>()) t->SetEnabled(false);
     _ShakeLists.clear();
     StopAllRoutines();
 }

@@ -208,9 +208,11 @@ TEST(MgrToolPress, ResetCutsAFeedbackOffWhereItStands) {
     EXPECT_GT(mid, 1.05f);
     tool->Reset();
     EXPECT_TRUE(tool->_ShakeLists.empty());
+    const float atReset = a->transform().localScale().x;
     h.RunFor(0.5);
-    // The scale tween of the step that was running finishes its own run; no further step starts.
-    EXPECT_NE(a->transform().localScale().x, 1.0f);
+    // No further step starts and the running one stops: the object stays at the scale it had.
+    EXPECT_FLOAT_EQ(a->transform().localScale().x, atReset);
+    EXPECT_NE(atReset, 1.0f);
 }
 
 TEST(MgrToolPress, DestroyedObjectLeavesTheList) {
