@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 
 namespace wr {
 namespace {
@@ -161,6 +162,17 @@ bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, 
         return false;
     }
     return true;
+}
+
+const AtlasSprite* SpriteLookup::Find(const AtlasRef& atlas, const std::string& name, const SceneObject* owner) const {
+    if (m_atlas != atlas.Get() || m_name != name) {
+        m_atlas = atlas.Get();
+        m_name = name;
+        m_sprite = atlas ? atlas->Find(name) : nullptr;
+        if (atlas && !name.empty() && !m_sprite)
+            Log::Warning("{}: atlas \"{}\" has no sprite \"{}\"", owner ? owner->Path() : "?", atlas.name, name);
+    }
+    return m_sprite;
 }
 
 }  // namespace wr

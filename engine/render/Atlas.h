@@ -12,6 +12,8 @@
 
 namespace wr {
 
+class SceneObject;
+
 struct AtlasSprite {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;                                        ///< pixels, origin at the top left of the picture
@@ -55,6 +57,18 @@ struct AtlasRef {
     Atlas* operator->() const { return atlas.get(); }
     explicit operator bool() const { return atlas != nullptr; }
     static bool FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, std::string& err);
+};
+
+/// Finds a sprite of an atlas by name and keeps the answer until the atlas or the name changes;
+/// a name the atlas lacks is reported once, with the owner's path.
+class SpriteLookup {
+public:
+    const AtlasSprite* Find(const AtlasRef& atlas, const std::string& name, const SceneObject* owner) const;
+
+private:
+    mutable const AtlasSprite* m_sprite = nullptr;
+    mutable const Atlas* m_atlas = nullptr;
+    mutable std::string m_name;
 };
 
 }  // namespace wr

@@ -31,9 +31,7 @@ public:
 
 private:
     void LocalCorners(Vec2 out[4]) const;
-    mutable const AtlasSprite* m_sprite = nullptr;
-    mutable std::string m_resolvedName;
-    mutable const Atlas* m_resolvedAtlas = nullptr;
+    SpriteLookup m_lookup;
 };
 
 }  // namespace wr

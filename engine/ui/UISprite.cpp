@@ -54,15 +54,7 @@ WR_REGISTER_COMPONENT(UISprite) {
 }
 
 const AtlasSprite* UISprite::GetAtlasSprite() const {
-    if (m_resolvedAtlas != atlas.Get() || m_resolvedName != spriteName) {
-        m_resolvedAtlas = atlas.Get();
-        m_resolvedName = spriteName;
-        m_sprite = atlas ? atlas->Find(spriteName) : nullptr;
-        if (atlas && !spriteName.empty() && !m_sprite)
-            Log::Warning("{}: atlas \"{}\" has no sprite \"{}\"", gameObject() ? gameObject()->Path() : "?", atlas.name,
-                         spriteName);
-    }
-    return m_sprite;
+    return m_lookup.Find(atlas, spriteName, gameObject());
 }
 
 bool UISprite::SetSprite(const std::string& name) {

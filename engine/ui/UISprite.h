@@ -41,9 +41,7 @@ private:
     void FillSimple(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s);
     void FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s);
     void FillFilled(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s);
-    mutable const AtlasSprite* m_sprite = nullptr;
-    mutable const Atlas* m_resolvedAtlas = nullptr;
-    mutable std::string m_resolvedName;
+    SpriteLookup m_lookup;
 };
 
 }  // namespace wr
