@@ -201,7 +201,7 @@ Routine MgrLevel::RunStreamAsync(std::string sceneName, bool fade) {
     CloseSceneBundle();
 }
 
-Routine MgrLevel::RunLoadingFadeAsync(std::string sceneName, float hold, bool fadeOutFirst, bool fadeInLast) {
+Routine MgrLevel::ShowLoadingScreen(bool fadeOutFirst) {
     const std::string loading = kLoadingScene;
     if (fadeOutFirst) {
         FadeScene::FadeOut();
@@ -209,8 +209,12 @@ Routine MgrLevel::RunLoadingFadeAsync(std::string sceneName, float hold, bool fa
     }
     Teardown();
     co_await LoadAsyncAndWait(loading);
+    if (!m_failed) FadeScene::FadeIn();
+}
+
+Routine MgrLevel::RunLoadingFadeAsync(std::string sceneName, float hold, bool fadeOutFirst, bool fadeInLast) {
+    co_await ShowLoadingScreen(fadeOutFirst);
     if (m_failed) co_return;
-    FadeScene::FadeIn();
     // The loading screen's bar follows this wait: the scene itself loads behind the white.
     m_showWait = true;
     StartShownWait(hold + 1.0f);
@@ -225,13 +229,8 @@ Routine MgrLevel::RunLoadingFadeAsync(std::string sceneName, float hold, bool fa
 }
 
 Routine MgrLevel::RunLoadingStreamFadeAsync(std::string sceneName, float hold) {
-    const std::string loading = kLoadingScene;
-    FadeScene::FadeOut();
-    co_await Wait::Seconds(kFadePause);
-    Teardown();
-    co_await LoadAsyncAndWait(loading);
+    co_await ShowLoadingScreen(true);
     if (m_failed) co_return;
-    FadeScene::FadeIn();
     m_showDownload = true;
     m_showWait = hold > 0;
     co_await DownloadSceneBundle(sceneName, false);
@@ -247,13 +246,8 @@ Routine MgrLevel::RunLoadingStreamFadeAsync(std::string sceneName, float hold) {
 }
 
 Routine MgrLevel::RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast) {
-    const std::string loading = kLoadingScene;
-    FadeScene::FadeOut();
-    co_await Wait::Seconds(kFadePause);
-    Teardown();
-    co_await LoadAsyncAndWait(loading);
+    co_await ShowLoadingScreen(true);
     if (m_failed) co_return;
-    FadeScene::FadeIn();
     m_showDownload = true;
     m_showScene = true;
     m_showWait = hold > 0;

@@ -77,6 +77,8 @@ private:
     Routine RunDefault(std::string sceneName);
     Routine RunFadeAsync(std::string sceneName);
     Routine RunStreamAsync(std::string sceneName, bool fade);
+    /// Fades to white (when asked), tears the old scene down, shows "Loading" and fades it in.
+    Routine ShowLoadingScreen(bool fadeOutFirst);
     Routine RunLoadingFadeAsync(std::string sceneName, float hold, bool fadeOutFirst, bool fadeInLast);
     Routine RunLoadingStreamFadeAsync(std::string sceneName, float hold);
     Routine RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast);
