@@ -92,20 +92,25 @@ Fixture& F() {
     return f;
 }
 
+// Loads the asked asset and reads the atlas picture out of the zip too, as the renderer would,
+// then closes the bundle. False (after telling the benchmark) when either did not load.
+template <class BundlePtr> bool TakeAssetAndClose(const BundlePtr& bundle, Fixture& f, benchmark::State& state) {
+    auto asset = bundle ? bundle->LoadAsset(f.assetName) : nullptr;
+    if (!asset) {
+        state.SkipWithError("the bundle or its asset did not load");
+        return false;
+    }
+    for (const std::string& e : bundle->GetAllAssetNames())
+        if (e.ends_with(".png")) benchmark::DoNotOptimize(bundle->Read(e));
+    bundle->Unload(false);
+    return true;
+}
+
 void BM_OpenBundleFileAndLoadAsset(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
         std::string err;
-        auto bundle = AssetBundle::LoadFromFile(f.bundlePath, err);
-        auto asset = bundle ? bundle->LoadAsset(f.assetName) : nullptr;
-        if (!asset) {
-            state.SkipWithError("the bundle or its asset did not load");
-            break;
-        }
-        // The atlas picture comes out of the zip too, as the renderer would read it.
-        for (const std::string& e : bundle->GetAllAssetNames())
-            if (e.ends_with(".png")) benchmark::DoNotOptimize(bundle->Read(e));
-        bundle->Unload(false);
+        if (!TakeAssetAndClose(AssetBundle::LoadFromFile(f.bundlePath, err), f, state)) break;
     }
     state.counters["bundle_KB"] = static_cast<double>(f.bytes) / 1024.0;
 }
@@ -117,15 +122,7 @@ void BM_BundleRequestAndLoadAsset(benchmark::State& state) {
         auto req = GetAssetBundle("file://" + f.bundlePath);
         req->Send();
         while (!req->isDone()) Engine::Get().Frame();
-        auto bundle = DownloadHandlerAssetBundle::GetContent(*req);
-        auto asset = bundle ? bundle->LoadAsset(f.assetName) : nullptr;
-        if (!asset) {
-            state.SkipWithError("the bundle or its asset did not load");
-            break;
-        }
-        for (const std::string& e : bundle->GetAllAssetNames())
-            if (e.ends_with(".png")) benchmark::DoNotOptimize(bundle->Read(e));
-        bundle->Unload(false);
+        if (!TakeAssetAndClose(DownloadHandlerAssetBundle::GetContent(*req), f, state)) break;
     }
     state.counters["bundle_KB"] = static_cast<double>(f.bytes) / 1024.0;
 }

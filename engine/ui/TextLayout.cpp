@@ -437,6 +437,15 @@ CacheState& CS() {
     return s;
 }
 
+// The measured size of a laid-out block, as both caches keep it.
+TextCache::Entry SizeOf(const TextBlock& b) {
+    TextCache::Entry e;
+    e.width = b.width;
+    e.height = b.height;
+    e.fits = b.fits;
+    return e;
+}
+
 }  // namespace
 
 const TextCache::Entry& TextCache::Measure(const TextParams& p) {
@@ -444,12 +453,7 @@ const TextCache::Entry& TextCache::Measure(const TextParams& p) {
     const std::string key = p.Key();
     auto it = m.find(key);
     if (it == m.end()) {
-        const TextBlock b = TextLayout::Layout(p);
-        Entry e;
-        e.width = b.width;
-        e.height = b.height;
-        e.fits = b.fits;
-        it = m.emplace(key, std::move(e)).first;
+        it = m.emplace(key, SizeOf(TextLayout::Layout(p))).first;
     }
     it->second.lastUsed = Time::frameCount();
     return it->second;
@@ -461,10 +465,7 @@ const TextCache::Entry& TextCache::Render(const TextParams& p) {
     auto it = m.find(key);
     if (it == m.end()) {
         const TextBlock b = TextLayout::Layout(p);
-        Entry e;
-        e.width = b.width;
-        e.height = b.height;
-        e.fits = b.fits;
+        Entry e = SizeOf(b);
         if (SDL_Surface* s = TextLayout::Rasterize(p, b)) e.texture = std::make_shared<Texture>(s);
         it = m.emplace(key, std::move(e)).first;
     }
