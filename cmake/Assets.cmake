@@ -52,6 +52,22 @@ foreach(src IN LISTS _wr_scenes)
   list(APPEND _wr_asset_outputs ${_out})
 endforeach()
 
+# --- Levels: each level source compiled into its scene by the level tool ------------------------
+# The tool checks the level (sprites, places, counts) and fails the build naming the file.
+file(GLOB _wr_levels CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/levels/*.level.json)
+list(SORT _wr_levels)
+foreach(src IN LISTS _wr_levels)
+  get_filename_component(_name ${src} NAME)
+  string(REGEX REPLACE "\\.level\\.json$" "" _scene ${_name})
+  set(_out ${WR_RESOURCES_DIR}/Scenes/${_scene}.scene.json)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND wr-level ${src} ${_out} --atlases ${WR_ASSETS_SOURCE_DIR}/atlases
+    DEPENDS wr-level ${src}
+    COMMENT "Level ${_scene}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
 # --- Atlases: one per folder under assets/atlases ----------------------------------------------
 file(GLOB _wr_atlas_files CONFIGURE_DEPENDS
   ${WR_ASSETS_SOURCE_DIR}/atlases/*/*.svg
@@ -211,7 +227,7 @@ _wr_write_if_changed(${_record} "${_text}\n")
 
 add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
 # The tools come with the assets even while no asset needs one: the tools tests run them.
-add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle)
+add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle wr-level)
 if(TARGET sounds)
   add_dependencies(assets sounds)
 endif()
