@@ -10,7 +10,7 @@ WR_REGISTER_COMPONENT(FallStarsEffect) {
 
 void FallStarsEffect::SuccessEffect() {
     ++requests;
-    Log::Info("{}: SuccessEffect", gameObject()->Path());
+    Log::Info("{}: SuccessEffect", GetGameObject()->Path());
 }
 
 }  // namespace wr

@@ -15,7 +15,7 @@ void AS_BG_Change::Start() {
     const int group = car / 6;
     UITexture* texture = GetComponent<UITexture>();
     if (car < 0 || group >= static_cast<int>(_BGs.size())) {
-        Log::Error("{}: no background for vehicle {} (group {}); the picture stays", gameObject()->Path(), car, group);
+        Log::Error("{}: no background for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
         return;
     }
     if (texture) texture->mainTexture = _BGs[static_cast<size_t>(group)];

@@ -53,7 +53,7 @@ Routine AssembleView::Begin() {
     // templates are read from the bundle then.
     SceneObject* copy = nullptr;
     bool arrived = false;
-    Transform* parent = &transform();
+    Transform* parent = &GetTransform();
     if (MgrBundle* bundles = App::Bundle())
         co_await bundles->LoadAsset(
             name, name,
@@ -75,7 +75,7 @@ Routine AssembleView::Begin() {
                                             : "it has no Car"));
         co_return;
     }
-    copy->transform().SetLocalScale({1, 1, 1});
+    copy->GetTransform().SetLocalScale({1, 1, 1});
     m_vehicle = Ref<SceneObject>(copy);
     down->Init();
     FadeScene::FadeIn();
@@ -86,9 +86,9 @@ Routine AssembleView::GiveUp(std::string why) {
     Log::Error("{}; back to \"{}\"", why, kSelectScene);
     m_abandoned = true;
     bRun = false;
-    const float until = Time::time() + kGiveUpRetrySec;
+    const float until = Time::GetTime() + kGiveUpRetrySec;
     // The transition that brought us here may still hold the loader for a moment.
-    while (Time::time() < until) {
+    while (Time::GetTime() < until) {
         MgrLevel* level = App::Level();
         if (level && level->LoadScene(kSelectScene, 0, SceneLoadType::LoadingCacheStreamFadeAsync)) co_return;
         co_await Wait::NextFrame();

@@ -29,8 +29,8 @@ void Car::Awake() {
     sprite = GetComponent<UISprite>();
     if (sprite) sprite->depth = 5;
     theCar = this;
-    for (Transform* child : transform().children()) {
-        SceneObject* o = child->gameObject();
+    for (Transform* child : GetTransform().GetChildren()) {
+        SceneObject* o = child->GetGameObject();
         if (o->GetName() == "FlashStar") continue;
         PartShadow* s = o->GetComponent<PartShadow>();
         if (!s) {
@@ -76,7 +76,7 @@ void Car::BeginStep() {
                 PartShadow::CurrentPartShadow.push_back(s);
             }
         }
-        Trace(fmt::format("step {} begun at {:.3f}s", StepIndex, Time::unscaledTime()));
+        Trace(fmt::format("step {} begun at {:.3f}s", StepIndex, Time::GetUnscaledTime()));
         return;
     }
     AssembleView::assemblyState = AssemblyState::AssemblyState_End;
@@ -85,10 +85,10 @@ void Car::BeginStep() {
         if (!part) continue;
         for (PartShadow* s : WheelRotation)
             if (s->PartId == part->PartId && !part->GetComponent<wr::WheelRotation>())
-                part->gameObject()->AddComponent<wr::WheelRotation>();
+                part->GetGameObject()->AddComponent<wr::WheelRotation>();
     }
     const MgrData* data = App::Data();
-    Trace(fmt::format("vehicle assembled {} at {:.3f}s", data ? data->CurrentCar : -1, Time::unscaledTime()));
+    Trace(fmt::format("vehicle assembled {} at {:.3f}s", data ? data->CurrentCar : -1, Time::GetUnscaledTime()));
 }
 
 int Car::GetStepPartId(int i) const {
@@ -102,7 +102,7 @@ int Car::GetStepCount() const {
 }
 
 void Car::OnPartPlaced(int partId) {
-    Trace(fmt::format("part fitted {} at {:.3f}s", partId, Time::unscaledTime()));
+    Trace(fmt::format("part fitted {} at {:.3f}s", partId, Time::GetUnscaledTime()));
     for (auto& step : Steps) {
         auto it = std::find(step.begin(), step.end(), partId);
         if (it != step.end()) *it = -1;

@@ -27,7 +27,7 @@ void CarButton::Init(int index) {
     MgrData* data = App::Data();
     if (sprite) sprite->color = data && data->IsLevelPassed[index] ? Color::White() : NotBuiltColor();
     if (data && data->EP_EndFlag && index == data->CurrentCar) {
-        gameObject()->BroadcastMessage("SuccessEffect");
+        GetGameObject()->BroadcastMessage("SuccessEffect");
         data->EP_EndFlag = false;
     }
 }
@@ -39,7 +39,7 @@ void CarButton::OnClick() {
     if (MgrData* data = App::Data()) data->CurrentCar = Index;
     MgrAudio* audio = App::Audio();
     if (audio) audio->Play("play_press", false, 1, 1);
-    if (MgrTool* tool = App::Tool()) tool->PressBounce(gameObject(), 0, false);
+    if (MgrTool* tool = App::Tool()) tool->PressBounce(GetGameObject(), 0, false);
     if (audio && Index >= 0 && Index < static_cast<int>(SpokenNames().size()))
         audio->Play(SpokenNames()[static_cast<size_t>(Index)], false, 1, 1);
     if (MgrLevel* level = App::Level()) level->LoadScene("assemble", 2, SceneLoadType::LoadingCacheStreamFadeInAsync);

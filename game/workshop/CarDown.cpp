@@ -16,7 +16,7 @@ WR_REGISTER_COMPONENT(CarDown) { t.Field("birthPos", &CarDown::birthPos).Field("
 
 void CarDown::Init() {
     WheelRotation = false;
-    transform().SetLocalPosition(birthPos);
+    GetTransform().SetLocalPosition(birthPos);
     StartPos = birthPos;
 }
 
@@ -30,17 +30,17 @@ Routine CarDown::DoneSound() {
 void CarDown::Update() {
     if (AssembleView::assemblyState != AssemblyState::AssemblyState_End) return;
     if (Car* car = Car::theCar; car && car->sprite) car->sprite->SetEnabled(false);
-    Timer += Time::deltaTime();
+    Timer += Time::GetDeltaTime();
     if (!FlashStarted) {
         FlashStarted = true;
-        gameObject()->BroadcastMessage("ShowFlashStars");
+        GetGameObject()->BroadcastMessage("ShowFlashStars");
         StartRoutine(DoneSound());
     }
     if (Timer <= kDropAfterSec) return;
 
-    Vec3 p = transform().localPosition();
+    Vec3 p = GetTransform().GetLocalPosition();
     p.y -= 1;
-    transform().SetLocalPosition(p);
+    GetTransform().SetLocalPosition(p);
     const float floor = StartPos.y - static_cast<float>(downMoveValue);
     if (p.y >= floor) return;
     WheelRotation = true;
@@ -49,12 +49,12 @@ void CarDown::Update() {
         if (MgrAudio* audio = App::Audio()) audio->Play("truck_start", false, 1, 1);
     }
     p.y = floor;
-    transform().SetLocalPosition(p);
+    GetTransform().SetLocalPosition(p);
     // Left along its own x axis, in world units.
-    const Vec2 step = transform().right() * (-kDriveSpeed * Time::deltaTime());
-    const Vec3 world = transform().position();
-    transform().SetPosition({world.x + step.x, world.y + step.y, world.z});
-    if (transform().localPosition().x >= kLeaveX) return;
+    const Vec2 step = GetTransform().GetRight() * (-kDriveSpeed * Time::GetDeltaTime());
+    const Vec3 world = GetTransform().GetPosition();
+    GetTransform().SetPosition({world.x + step.x, world.y + step.y, world.z});
+    if (GetTransform().GetLocalPosition().x >= kLeaveX) return;
 
     const MgrData* data = App::Data();
     const std::string level = data ? data->LevelSceneOf(data->CurrentCar) : std::string();

@@ -45,21 +45,21 @@ void CarPartManage::SpawnStep() {
     Car* car = Car::theCar;
     std::shared_ptr<PrefabAsset> prefab = carPart.Get();
     if (!car || !prefab) {
-        Log::Error("{}: no {} to spawn parts", gameObject()->Path(), car ? "part template" : "Car");
+        Log::Error("{}: no {} to spawn parts", GetGameObject()->Path(), car ? "part template" : "Car");
         return;
     }
-    const Camera* cam = Camera::main();
-    const float aspect = cam ? cam->aspect() : 4.0f / 3.0f;
+    const Camera* cam = Camera::GetMain();
+    const float aspect = cam ? cam->GetAspect() : 4.0f / 3.0f;
     const int n = car->GetStepCount();
     for (int i = 0; i < n; ++i) {
-        SceneObject* o = ObjectLoader::Instantiate(prefab, &transform());
+        SceneObject* o = ObjectLoader::Instantiate(prefab, &GetTransform());
         Part* part = o ? o->GetComponent<Part>() : nullptr;
         if (!part) {
-            Log::Error("{}: the part template has no Part", gameObject()->Path());
+            Log::Error("{}: the part template has no Part", GetGameObject()->Path());
             if (o) World::Get().Destroy(o);
             continue;
         }
-        o->transform().SetLocalPosition({SpawnX(aspect, i, n), 0, 0});
+        o->GetTransform().SetLocalPosition({SpawnX(aspect, i, n), 0, 0});
         car->Parts.emplace_back(part);
         part->PartId = car->GetStepPartId(i);
         if (UISprite* sprite = part->sprite) {
@@ -67,7 +67,7 @@ void CarPartManage::SpawnStep() {
             if (part->PartId >= 0 && part->PartId < static_cast<int>(PartName.size()))
                 sprite->SetSprite(PartName[static_cast<size_t>(part->PartId)]);
             else
-                Log::Error("{}: PartName has no entry for part id {}; the part keeps its template picture", gameObject()->Path(),
+                Log::Error("{}: PartName has no entry for part id {}; the part keeps its template picture", GetGameObject()->Path(),
                            part->PartId);
             sprite->MakePixelPerfect();
             sprite->depth = part->PartId + 60;

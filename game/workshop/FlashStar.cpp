@@ -32,15 +32,15 @@ Routine FlashStar::Flash() {
     co_await Wait::Seconds(Random::Value() * (ContinueTime - 4 * Duration));
     if (UISprite* s = Sprite()) s->SetEnabled(true);
     const float factor = SizeFor(Random::Value());
-    BaseScale = transform().localScale() * factor;
-    transform().SetLocalScale(BaseScale);
+    BaseScale = GetTransform().GetLocalScale() * factor;
+    GetTransform().SetLocalScale(BaseScale);
     for (int pulse = 0; pulse < 3; ++pulse) {
-        transform().SetLocalScale({BaseScale.x * kPulse, BaseScale.y * kPulse, 1});
+        GetTransform().SetLocalScale({BaseScale.x * kPulse, BaseScale.y * kPulse, 1});
         co_await Wait::Seconds(Duration);
-        transform().SetLocalScale({BaseScale.x, BaseScale.y, 1});
+        GetTransform().SetLocalScale({BaseScale.x, BaseScale.y, 1});
         co_await Wait::Seconds(Duration);
     }
-    World::Get().Destroy(gameObject());
+    World::Get().Destroy(GetGameObject());
 }
 
 }  // namespace wr

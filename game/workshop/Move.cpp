@@ -8,15 +8,15 @@ WR_REGISTER_COMPONENT(Move) {}
 
 void Move::Start() {
     WrapX = AssembleView::fWorldScaleW * 1024;
-    if (transform().localPosition().x == 1024) transform().SetLocalPosition({WrapX, 0, 0});
+    if (GetTransform().GetLocalPosition().x == 1024) GetTransform().SetLocalPosition({WrapX, 0, 0});
 }
 
 void Move::Update() {
     if (!AssembleView::bRun) return;
-    Vec3 p = transform().localPosition();
+    Vec3 p = GetTransform().GetLocalPosition();
     p.x -= AssembleView::fMoveYSpeed;
     if (p.x <= -WrapX) p.x = WrapX;
-    transform().SetLocalPosition(p);
+    GetTransform().SetLocalPosition(p);
 }
 
 }  // namespace wr

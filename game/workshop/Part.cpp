@@ -39,9 +39,9 @@ void Part::Awake() {
 }
 
 void Part::Start() {
-    HomePos = transform().localPosition();
+    HomePos = GetTransform().GetLocalPosition();
     State = PartState::PartState_Wait;
-    transform().SetLocalScale({0.5f, 0.5f, 1});
+    GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     Travelled = 0;
     Shadow = Ref<PartShadow>(Car::FindShadow(PartId));
     if (auto* box = GetComponent<BoxCollider2D>()) {
@@ -54,9 +54,9 @@ void Part::Start() {
 
 void Part::RestOnBelt() {
     if (!sprite) return;
-    Vec3 p = transform().localPosition();
-    p.y = (static_cast<float>(sprite->width) * 0.5f / sprite->aspectRatio()) * transform().localScale().x - 50;
-    transform().SetLocalPosition(p);
+    Vec3 p = GetTransform().GetLocalPosition();
+    p.y = (static_cast<float>(sprite->width) * 0.5f / sprite->GetAspectRatio()) * GetTransform().GetLocalScale().x - 50;
+    GetTransform().SetLocalPosition(p);
 }
 
 void Part::Update() {
@@ -67,7 +67,7 @@ void Part::Update() {
         case PartState::PartState_Conveyor: {
             const AtlasSprite* picture = sprite ? sprite->GetAtlasSprite() : nullptr;
             const float s = picture ? BeltScale(picture->w, picture->h) : 0.5f;
-            transform().SetLocalScale({s, s, transform().localScale().z});
+            GetTransform().SetLocalScale({s, s, GetTransform().GetLocalScale().z});
             if (AssembleView::bRun) State = PartState::PartState_Move;
             if (sprite) sprite->depth = 200;
             break;
@@ -79,18 +79,18 @@ void Part::Update() {
                 PlayConveyorSound = false;
             }
             const float speed = AssembleView::fMoveYSpeed;
-            Vec3 p = transform().localPosition();
+            Vec3 p = GetTransform().GetLocalPosition();
             p.x -= speed;
-            transform().SetLocalPosition(p);
+            GetTransform().SetLocalPosition(p);
             RestOnBelt();
             Travelled -= speed;
             const float travel = kBeltTravel * AssembleView::fWorldScaleW;
             if (Travelled < -travel) {
-                Vec3 home = transform().localPosition();
+                Vec3 home = GetTransform().GetLocalPosition();
                 home.x = HomePos.x - travel;
-                transform().SetLocalPosition(home);
+                GetTransform().SetLocalPosition(home);
                 RestOnBelt();
-                HomePos = transform().localPosition();
+                HomePos = GetTransform().GetLocalPosition();
                 State = PartState::PartState_Conveyor;
                 if (AudioSource* sound = ConveyorSound.Get()) sound->Stop();
                 PlayConveyorSound = true;
@@ -106,7 +106,7 @@ void Part::Update() {
                 if (sprite) sprite->depth = car->paths[static_cast<size_t>(PartId)];
             } else if (!m_warnedDepth) {
                 m_warnedDepth = true;
-                Log::Error("{}: part id {} has no fitted depth in Car.paths; it keeps its depth", gameObject()->Path(), PartId);
+                Log::Error("{}: part id {} has no fitted depth in Car.paths; it keeps its depth", GetGameObject()->Path(), PartId);
             }
             break;
         }
@@ -137,18 +137,18 @@ void Part::OnDrag(Vec2 deltaPixels) {
         ScaleTo(1);
     }
     if (State == PartState::PartState_TouchMove) {
-        Vec3 p = transform().localPosition();
+        Vec3 p = GetTransform().GetLocalPosition();
         p.x += delta.x;
         p.y += delta.y;
-        transform().SetLocalPosition(p);
+        GetTransform().SetLocalPosition(p);
         Snap(true);
     }
 }
 
 bool Part::Snap(bool duringDrag) {
     const Car* car = Car::theCar;
-    const Vec2 here = transform().position().xy();
-    auto near = [&](const PartShadow* s) { return s && Vec2::Distance(here, s->transform().position().xy()) < kSnapDistance; };
+    const Vec2 here = GetTransform().GetPosition().GetXY();
+    auto near = [&](const PartShadow* s) { return s && Vec2::Distance(here, s->GetTransform().GetPosition().GetXY()) < kSnapDistance; };
     if (IsWheel || SimilarCover) {
         if (!car) return false;
         const std::vector<PartShadow*> candidates = IsWheel ? car->WheelList : car->SimilarCoverList;
@@ -167,8 +167,8 @@ bool Part::Snap(bool duringDrag) {
 
 void Part::FitShared(PartShadow* outline, bool duringDrag, bool wheel) {
     if (tweenTransform) {
-        tweenTransform->from = Ref<SceneObject>(gameObject());
-        tweenTransform->to = Ref<SceneObject>(outline->gameObject());
+        tweenTransform->from = Ref<SceneObject>(GetGameObject());
+        tweenTransform->to = Ref<SceneObject>(outline->GetGameObject());
         tweenTransform->Restart();
     }
     State = PartState::PartState_Car;
@@ -194,12 +194,12 @@ void Part::Weld(PartShadow* outline) {
     outline->StopBlink();
     auto& current = PartShadow::CurrentPartShadow;
     current.erase(std::remove(current.begin(), current.end(), outline), current.end());
-    outline->gameObject()->BroadcastMessage("weldjointEffectBegin");
+    outline->GetGameObject()->BroadcastMessage("weldjointEffectBegin");
 }
 
 void Part::ReturnHome() {
     if (tweenPosition) {
-        tweenPosition->from = transform().localPosition();
+        tweenPosition->from = GetTransform().GetLocalPosition();
         tweenPosition->to = HomePos;
         tweenPosition->Restart();
     }
@@ -208,7 +208,7 @@ void Part::ReturnHome() {
 
 void Part::ScaleTo(float scale) {
     if (!tweenScale) return;
-    tweenScale->from = transform().localScale();
+    tweenScale->from = GetTransform().GetLocalScale();
     tweenScale->to = {scale, scale, scale};
     tweenScale->Restart();
 }
@@ -216,8 +216,8 @@ void Part::ScaleTo(float scale) {
 void Part::FlyToShadow() {
     PartShadow* own = Shadow.Get();
     if (!own || !tweenTransform) return;
-    tweenTransform->from = Ref<SceneObject>(gameObject());
-    tweenTransform->to = Ref<SceneObject>(own->gameObject());
+    tweenTransform->from = Ref<SceneObject>(GetGameObject());
+    tweenTransform->to = Ref<SceneObject>(own->GetGameObject());
     tweenTransform->Restart();
 }
 

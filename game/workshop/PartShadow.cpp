@@ -20,7 +20,7 @@ void PartShadow::Awake() {
     sprite = GetComponent<UISprite>();
     BlinkPeriod = 0.5f;
     tweenAlpha = GetComponent<TweenAlpha>();
-    if (!tweenAlpha) tweenAlpha = gameObject()->AddComponent<TweenAlpha>();
+    if (!tweenAlpha) tweenAlpha = GetGameObject()->AddComponent<TweenAlpha>();
     tweenAlpha->from = 1;
     tweenAlpha->to = 0;
     tweenAlpha->method = Ease::QuadOut;
@@ -30,7 +30,7 @@ void PartShadow::Awake() {
 }
 
 void PartShadow::Update() {
-    BlinkTimer += Time::deltaTime();
+    BlinkTimer += Time::GetDeltaTime();
     const auto& list = CurrentPartShadow;
     for (size_t k = 0; k < list.size(); ++k) {
         const float from = 4.0f * static_cast<float>(k) * BlinkPeriod, to = 4.0f * static_cast<float>(k + 1) * BlinkPeriod;

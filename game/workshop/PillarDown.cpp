@@ -16,12 +16,12 @@ WR_REGISTER_COMPONENT(PillarDown) {}
 
 void PillarDown::Awake() {
     sprite = GetComponent<UISprite>();
-    StartPos = transform().localPosition();
+    StartPos = GetTransform().GetLocalPosition();
 }
 
 void PillarDown::Update() {
     if (AssembleView::assemblyState != AssemblyState::AssemblyState_End) return;
-    Timer += Time::deltaTime();
+    Timer += Time::GetDeltaTime();
     if (Timer <= kSinkAfterSec) return;
     if (PlaySound) {
         PlaySound = false;
@@ -33,11 +33,11 @@ void PillarDown::Update() {
         if (car >= 0 && car < static_cast<int>(data->CarNames.size()) && !data->IsLevelPassed[car])
             data->IsLevelPassed[car] = true;
     }
-    Vec3 p = transform().localPosition();
+    Vec3 p = GetTransform().GetLocalPosition();
     if (p.y > StartPos.y - kSinkDepth) {
         if (sprite) sprite->fillAmount = std::max(0.0f, sprite->fillAmount - 0.007f);
         p.y -= 1;
-        transform().SetLocalPosition(p);
+        GetTransform().SetLocalPosition(p);
     }
 }
 

@@ -7,7 +7,7 @@ namespace wr {
 WR_REGISTER_COMPONENT(Rotate) {}
 
 void Rotate::Update() {
-    if (AssembleView::bRun) transform().SetLocalRotationDeg(transform().localRotationDeg() + kDegPerFrame);
+    if (AssembleView::bRun) GetTransform().SetLocalRotationDeg(GetTransform().GetLocalRotationDeg() + kDegPerFrame);
 }
 
 }  // namespace wr

@@ -37,17 +37,17 @@ void SelectView::OnDisable() {
 }
 
 void SelectView::Start() {
-    const Camera* cam = Camera::main();
-    const int32_t a = ScrollLimit(cam ? cam->aspect() : 4.0f / 3.0f);
+    const Camera* cam = Camera::GetMain();
+    const int32_t a = ScrollLimit(cam ? cam->GetAspect() : 4.0f / 3.0f);
     MinX = -a;
     MaxX = a;
     if (MgrAudio* audio = App::Audio()) audio->Play("114_loop3", true, 1, 1);
-    const Vec3 p = transform().localPosition();
-    transform().SetLocalPosition({static_cast<float>(MaxX), p.y, 0});
+    const Vec3 p = GetTransform().GetLocalPosition();
+    GetTransform().SetLocalPosition({static_cast<float>(MaxX), p.y, 0});
     for (size_t i = 0; i < CarButtons.size(); ++i) {
         CarButton* button = CarButtons[i].Get();
         if (!button) {
-            Log::Warning("{}: CarButtons[{}] is empty", gameObject()->Path(), i);
+            Log::Warning("{}: CarButtons[{}] is empty", GetGameObject()->Path(), i);
             continue;
         }
         button->Init(static_cast<int>(i));
@@ -58,16 +58,16 @@ void SelectView::Start() {
 void SelectView::OnDragMove(const DragEvent& e) {
     // Only a row wider than the screen moves.
     if (!(MinX < 0 && MaxX > 0)) return;
-    const float worldX = e.delta.x * DragScale * Time::deltaTime() * 0.1f;
-    const Vec2 step = transform().right() * worldX;
-    const Vec3 world = transform().position();
-    transform().SetPosition({world.x + step.x, world.y + step.y, world.z});
-    Vec3 p = transform().localPosition();
+    const float worldX = e.delta.x * DragScale * Time::GetDeltaTime() * 0.1f;
+    const Vec2 step = GetTransform().GetRight() * worldX;
+    const Vec3 world = GetTransform().GetPosition();
+    GetTransform().SetPosition({world.x + step.x, world.y + step.y, world.z});
+    Vec3 p = GetTransform().GetLocalPosition();
     if (p.x < static_cast<float>(MinX))
         p.x = static_cast<float>(MinX);
     else if (p.x > static_cast<float>(MaxX))
         p.x = static_cast<float>(MaxX);
-    transform().SetLocalPosition(p);
+    GetTransform().SetLocalPosition(p);
 }
 
 }  // namespace wr

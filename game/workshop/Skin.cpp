@@ -14,7 +14,7 @@ void Skin::Start() {
     const int car = data ? data->CurrentCar : 0;
     const int group = car / 6;
     if (car < 0 || group >= static_cast<int>(spriteName.size())) {
-        Log::Error("{}: no picture for vehicle {} (group {}); the picture stays", gameObject()->Path(), car, group);
+        Log::Error("{}: no picture for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
         return;
     }
     if (UISprite* s = GetComponent<UISprite>()) {

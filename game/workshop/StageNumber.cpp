@@ -14,7 +14,7 @@ void StageNumber::Awake() {
 
 void StageNumber::SetNumber(int n) {
     if (n < 0 || n >= static_cast<int>(SpriteNames.size())) {
-        Log::Error("{}: no number picture {}", gameObject()->Path(), n);
+        Log::Error("{}: no number picture {}", GetGameObject()->Path(), n);
         return;
     }
     Number = n;

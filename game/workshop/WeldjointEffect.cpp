@@ -33,7 +33,7 @@ void WeldjointEffect::weldjointEffectBegin() {
     if (MgrAudio* audio = App::Audio()) audio->Play("welding", false, 1, 1);
     if (m_sprite) m_sprite->SetEnabled(true);
     StartRoutine(Frames());
-    World::Get().Destroy(gameObject(), continueTime);
+    World::Get().Destroy(GetGameObject(), continueTime);
 }
 
 Routine WeldjointEffect::Frames() {
@@ -43,7 +43,7 @@ Routine WeldjointEffect::Frames() {
             try {
                 name = fmt::format(fmt::runtime(sFormat), Frame / 10, Frame % 10);
             } catch (const fmt::format_error& e) {
-                Log::Error("{}: bad frame pattern \"{}\": {}", gameObject()->Path(), sFormat, e.what());
+                Log::Error("{}: bad frame pattern \"{}\": {}", GetGameObject()->Path(), sFormat, e.what());
                 co_return;
             }
             if (m_sprite) {

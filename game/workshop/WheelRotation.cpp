@@ -9,7 +9,7 @@ WR_REGISTER_COMPONENT(WheelRotation) {}
 
 void WheelRotation::Update() {
     if (!CarDown::WheelRotation) return;
-    transform().SetLocalRotationDeg(transform().localRotationDeg() + kDegPerSec * Time::deltaTime());
+    GetTransform().SetLocalRotationDeg(GetTransform().GetLocalRotationDeg() + kDegPerSec * Time::GetDeltaTime());
 }
 
 }  // namespace wr

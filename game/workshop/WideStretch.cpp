@@ -7,9 +7,9 @@ namespace wr {
 WR_REGISTER_COMPONENT(WideStretch) {}
 
 void WideStretch::Start() {
-    Vec3 s = transform().localScale();
+    Vec3 s = GetTransform().GetLocalScale();
     s.x *= AssembleView::fWorldScaleW;
-    transform().SetLocalScale(s);
+    GetTransform().SetLocalScale(s);
 }
 
 }  // namespace wr

@@ -7,12 +7,12 @@ namespace wr {
 WR_REGISTER_COMPONENT(jianju) {}
 
 void jianju::Start() {
-    DesignPos = transform().localPosition();
+    DesignPos = GetTransform().GetLocalPosition();
     Place();
 }
 
 void jianju::Update() { Place(); }
 
-void jianju::Place() { transform().SetLocalPosition({DesignPos.x * AssembleView::fWorldScaleW, 0, 0}); }
+void jianju::Place() { GetTransform().SetLocalPosition({DesignPos.x * AssembleView::fWorldScaleW, 0, 0}); }
 
 }  // namespace wr
