@@ -37,7 +37,8 @@ std::string ExeDir() {
     return dir.empty() ? "." : dir;
 }
 
-template <class Fn> void ForSystems(Fn fn) {
+template <class Fn>
+void ForSystems(Fn fn) {
     for (EngineSystem* s : SystemList()) fn(*s);
 }
 
@@ -130,9 +131,12 @@ bool Engine::Init(const EngineOptions& opts) {
 
     if (!opts.systemLanguage.empty()) Platform::SetSystemLanguage(Platform::LanguageFromLocale(opts.systemLanguage));
     if (!opts.platform.empty()) {
-        if (auto p = EnumFromName<RuntimePlatform>(opts.platform)) Platform::SetPlatform(*p);
-        else if (opts.platform == "iOS") Platform::SetPlatform(RuntimePlatform::IPhonePlayer);
-        else Log::Warning("unknown platform \"{}\"", opts.platform);
+        if (auto p = EnumFromName<RuntimePlatform>(opts.platform))
+            Platform::SetPlatform(*p);
+        else if (opts.platform == "iOS")
+            Platform::SetPlatform(RuntimePlatform::IPhonePlayer);
+        else
+            Log::Warning("unknown platform \"{}\"", opts.platform);
     }
 
     m_initialised = true;
@@ -193,7 +197,8 @@ void Engine::Frame(double realDeltaSec) {
         if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_renderer)
             SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
-            const std::string path = Platform::GetPersistentDataPath() + "/screenshot-" + std::to_string(Time::GetFrameCount()) + ".png";
+            const std::string path =
+                Platform::GetPersistentDataPath() + "/screenshot-" + std::to_string(Time::GetFrameCount()) + ".png";
             if (SaveScreenshot(path)) Log::Info("screenshot written to {}", path);
         }
         ForSystems([&](EngineSystem& s) { s.OnEvent(ev); });
@@ -301,8 +306,10 @@ int Engine::Run() {
         }
     }
     if (!m_opts.screenshot.empty()) {
-        if (m_opts.headless && !m_drewOnce) CaptureScreenshot(m_opts.screenshot);
-        else SaveScreenshot(m_opts.screenshot);
+        if (m_opts.headless && !m_drewOnce)
+            CaptureScreenshot(m_opts.screenshot);
+        else
+            SaveScreenshot(m_opts.screenshot);
     }
     return 0;
 }

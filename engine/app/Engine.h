@@ -20,16 +20,16 @@ struct EngineOptions {
     int width = 1024;
     int height = 768;
     bool fullscreen = false;
-    std::optional<int64_t> frames;    ///< end after this many frames
-    std::optional<double> seconds;    ///< end after this many seconds (of the frame clock)
-    std::string dataDir;              ///< persistent data; empty: SDL's per-user folder
-    std::string resourcesDir;         ///< empty: Resources/ next to the executable
-    std::string streamingDir;         ///< empty: StreamingAssets/ next to the executable
-    std::string systemLanguage;       ///< locale code such as "zh_CN"; empty: the device's
-    std::string platform;             ///< pretend platform ("Android", "IPhonePlayer")
-    std::string scene;                ///< first scene; empty: the game's own
-    std::string screenshot;           ///< write the last frame here as PNG
-    bool render = false;              ///< headless: draw every frame
+    std::optional<int64_t> frames;  ///< end after this many frames
+    std::optional<double> seconds;  ///< end after this many seconds (of the frame clock)
+    std::string dataDir;            ///< persistent data; empty: SDL's per-user folder
+    std::string resourcesDir;       ///< empty: Resources/ next to the executable
+    std::string streamingDir;       ///< empty: StreamingAssets/ next to the executable
+    std::string systemLanguage;     ///< locale code such as "zh_CN"; empty: the device's
+    std::string platform;           ///< pretend platform ("Android", "IPhonePlayer")
+    std::string scene;              ///< first scene; empty: the game's own
+    std::string screenshot;         ///< write the last frame here as PNG
+    bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
     uint32_t seed = 12345;

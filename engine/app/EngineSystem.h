@@ -12,16 +12,16 @@ public:
     virtual const char* Name() const = 0;
     virtual int Order() const { return 0; }
 
-    virtual void Init() {}          ///< after SDL is up, before the first scene
-    virtual void Shutdown() {}      ///< before SDL goes down
-    virtual void Reset() {}         ///< back to a fresh state (between tests)
+    virtual void Init() {}      ///< after SDL is up, before the first scene
+    virtual void Shutdown() {}  ///< before SDL goes down
+    virtual void Reset() {}     ///< back to a fresh state (between tests)
     virtual void OnEvent(const SDL_Event&) {}
-    virtual void BeginFrame() {}    ///< after events, before any update: input dispatch, network polls
-    virtual void FixedStep() {}     ///< after FixedUpdate of each physics step
-    virtual void AfterRoutines() {} ///< after Update and routines: tweens
-    virtual void LateFrame() {}     ///< after LateUpdate: visibility, transforms of bodies
+    virtual void BeginFrame() {}           ///< after events, before any update: input dispatch, network polls
+    virtual void FixedStep() {}            ///< after FixedUpdate of each physics step
+    virtual void AfterRoutines() {}        ///< after Update and routines: tweens
+    virtual void LateFrame() {}            ///< after LateUpdate: visibility, transforms of bodies
     virtual void Render(SDL_Renderer*) {}  ///< draw the scene (only on frames that are drawn)
-    virtual void EndFrame() {}      ///< after deferred destroys and scene activation
+    virtual void EndFrame() {}             ///< after deferred destroys and scene activation
 };
 
 /// Registers a system instance for the life of the process.
@@ -29,9 +29,9 @@ void RegisterEngineSystem(EngineSystem* system);
 
 }  // namespace wr
 
-#define WR_ENGINE_SYSTEM(T)                                                    \
-    namespace {                                                                \
-    struct T##Registrar {                                                      \
-        T##Registrar() { ::wr::RegisterEngineSystem(&T::Instance()); }         \
-    } s_##T##Registrar;                                                        \
+#define WR_ENGINE_SYSTEM(T)                                            \
+    namespace {                                                        \
+    struct T##Registrar {                                              \
+        T##Registrar() { ::wr::RegisterEngineSystem(&T::Instance()); } \
+    } s_##T##Registrar;                                                \
     }

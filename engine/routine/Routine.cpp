@@ -148,12 +148,24 @@ void ScheduleWait(Routine::Handle h, WaitKind kind, double seconds, std::functio
     SchedulerState& s = S();
     const int64_t frame = Time::GetFrameCount();
     switch (kind) {
-        case WaitKind::GameSeconds: s.game.push({Time::GetTime() + seconds, ++s.order, t->id, seq, frame}); break;
-        case WaitKind::RealSeconds: s.real.push({Time::GetUnscaledTime() + seconds, ++s.order, t->id, seq, frame}); break;
-        case WaitKind::NextFrame: s.nextFrame.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::EndOfFrame: s.endOfFrame.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::FixedStep: s.fixedStep.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::Predicate: s.predicates.push_back({t->id, seq, frame, std::move(pred)}); break;
+        case WaitKind::GameSeconds:
+            s.game.push({Time::GetTime() + seconds, ++s.order, t->id, seq, frame});
+            break;
+        case WaitKind::RealSeconds:
+            s.real.push({Time::GetUnscaledTime() + seconds, ++s.order, t->id, seq, frame});
+            break;
+        case WaitKind::NextFrame:
+            s.nextFrame.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::EndOfFrame:
+            s.endOfFrame.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::FixedStep:
+            s.fixedStep.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::Predicate:
+            s.predicates.push_back({t->id, seq, frame, std::move(pred)});
+            break;
     }
 }
 

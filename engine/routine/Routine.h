@@ -132,9 +132,9 @@ public:
     size_t Count() const;
 
     /// Frame-loop entry points.
-    void TickFrame();      ///< after Update: next-frame, timed and predicate waits
-    void TickFixedStep();  ///< after each physics step
-    void TickEndOfFrame(); ///< after drawing
+    void TickFrame();       ///< after Update: next-frame, timed and predicate waits
+    void TickFixedStep();   ///< after each physics step
+    void TickEndOfFrame();  ///< after drawing
 
     /// Drops the owner's record of a routine that ended.
     static void Detach(Component* owner, RoutineHandle h);

@@ -10,9 +10,7 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return m_object->GetTransform(); }
 const std::string& Component::GetName() const { return m_object->GetName(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return m_enabled && m_object && m_object->IsActiveInHierarchy() && !m_destroying;
-}
+bool Component::IsActiveAndEnabled() const { return m_enabled && m_object && m_object->IsActiveInHierarchy() && !m_destroying; }
 
 void Component::SetEnabled(bool on) {
     if (m_enabled == on) return;

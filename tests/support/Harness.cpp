@@ -80,8 +80,10 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double limitSec) {
 void Harness::SetSystemLanguage(const std::string& code) { Platform::SetSystemLanguage(Platform::LanguageFromLocale(code)); }
 
 void Harness::SetPlatform(const std::string& name) {
-    if (auto p = EnumFromName<RuntimePlatform>(name)) Platform::SetPlatform(*p);
-    else ADD_FAILURE() << "unknown platform " << name;
+    if (auto p = EnumFromName<RuntimePlatform>(name))
+        Platform::SetPlatform(*p);
+    else
+        ADD_FAILURE() << "unknown platform " << name;
 }
 
 void Harness::SetScreenSize(int w, int h) { Engine::Get().SetScreenSize(w, h); }
