@@ -67,8 +67,8 @@ void CarPartManage::SpawnStep() {
             if (part->PartId >= 0 && part->PartId < static_cast<int>(PartName.size()))
                 sprite->SetSprite(PartName[static_cast<size_t>(part->PartId)]);
             else
-                Log::Error("{}: PartName has no entry for part id {}; the part keeps its template picture", GetGameObject()->Path(),
-                           part->PartId);
+                Log::Error("{}: PartName has no entry for part id {}; the part keeps its template picture",
+                           GetGameObject()->Path(), part->PartId);
             sprite->MakePixelPerfect();
             sprite->depth = part->PartId + 60;
         }

@@ -106,7 +106,8 @@ void Part::Update() {
                 if (sprite) sprite->depth = car->paths[static_cast<size_t>(PartId)];
             } else if (!m_warnedDepth) {
                 m_warnedDepth = true;
-                Log::Error("{}: part id {} has no fitted depth in Car.paths; it keeps its depth", GetGameObject()->Path(), PartId);
+                Log::Error("{}: part id {} has no fitted depth in Car.paths; it keeps its depth", GetGameObject()->Path(),
+                           PartId);
             }
             break;
         }
@@ -148,7 +149,9 @@ void Part::OnDrag(Vec2 deltaPixels) {
 bool Part::Snap(bool duringDrag) {
     const Car* car = Car::theCar;
     const Vec2 here = GetTransform().GetPosition().GetXY();
-    auto near = [&](const PartShadow* s) { return s && Vec2::Distance(here, s->GetTransform().GetPosition().GetXY()) < kSnapDistance; };
+    auto near = [&](const PartShadow* s) {
+        return s && Vec2::Distance(here, s->GetTransform().GetPosition().GetXY()) < kSnapDistance;
+    };
     if (IsWheel || SimilarCover) {
         if (!car) return false;
         const std::vector<PartShadow*> candidates = IsWheel ? car->WheelList : car->SimilarCoverList;
