@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -109,6 +110,31 @@ bool ParseLine(const std::vector<std::string>& w, InputEvent& e, std::string& wh
     return ok;
 }
 
+/// Words split at spaces; "@\"UI Root/Panel\"" keeps a path with spaces in one word.
+bool SplitWords(const std::string& line, std::vector<std::string>& out, std::string& why) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+            if (line[i] == '"') {
+                const size_t close = line.find('"', i + 1);
+                if (close == std::string::npos) {
+                    why = "a quote is never closed";
+                    return false;
+                }
+                word += line.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                word += line[i++];
+            }
+        }
+        out.push_back(std::move(word));
+    }
+    return true;
+}
+
 /// Window pixels from the top-left to screen points (bottom-left origin, y up).
 Vec2 FromWindow(Vec2 px) { return {px.x, static_cast<float>(Display::GetHeight()) - px.y}; }
 
@@ -122,13 +148,15 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& out, std
     double last = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        std::string why;
+        if (!SplitWords(line, w, why)) {
+            error = fmt::format("line {}: {}", number, why);
+            return false;
+        }
         if (w.empty() || w[0][0] == '#') continue;
         InputEvent e;
         e.line = number;
-        std::string why;
         if (!ParseLine(w, e, why)) {
             error = fmt::format("line {}: {}", number, why);
             return false;

@@ -8,8 +8,8 @@
 //   T key back
 //
 // X Y are window pixels from the top-left, or "@Path/Of/Object": the centre of that scene object
-// on screen (through the main camera), taken when the event is due. Blank lines and lines starting
-// with '#' are skipped.
+// on screen (through the main camera), taken when the event is due; quote a path with spaces:
+// @"UI Root/Title/Play". Blank lines and lines starting with '#' are skipped.
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
