@@ -71,6 +71,7 @@ bool Platform::OpenURL(const std::string& url) {
         return false;
     }
     s_lastUrl = url;
+    TraceAt("url open " + url);
     if (!s_openUrlEnabled) {
         Log::Info("open url: {}", url);
         return true;

@@ -1,7 +1,9 @@
 #include "game/app/GameMain.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/debug/Autoplay.h"
 
 namespace wr {
 
@@ -21,6 +23,8 @@ bool StartGame(const std::string& sceneOverride) {
         return false;
     }
     SceneManager::LoadScene(scene);
+    const EngineOptions& opts = Engine::Get().Options();
+    if (opts.autoplay) Autoplay::Install(opts.seed, opts.autoplayCar);
     return true;
 }
 

@@ -76,7 +76,7 @@ void Car::BeginStep() {
                 PartShadow::CurrentPartShadow.push_back(s);
             }
         }
-        Trace(fmt::format("step {} begun at {:.3f}s", StepIndex, Time::GetUnscaledTime()));
+        TraceAt(fmt::format("step {} begun", StepIndex));
         return;
     }
     AssembleView::assemblyState = AssemblyState::AssemblyState_End;
@@ -88,7 +88,7 @@ void Car::BeginStep() {
                 part->GetGameObject()->AddComponent<wr::WheelRotation>();
     }
     const MgrData* data = App::Data();
-    Trace(fmt::format("vehicle assembled {} at {:.3f}s", data ? data->CurrentCar : -1, Time::GetUnscaledTime()));
+    TraceAt(fmt::format("vehicle assembled {}", data ? data->CurrentCar : -1));
 }
 
 int Car::GetStepPartId(int i) const {
@@ -102,7 +102,7 @@ int Car::GetStepCount() const {
 }
 
 void Car::OnPartPlaced(int partId) {
-    Trace(fmt::format("part fitted {} at {:.3f}s", partId, Time::GetUnscaledTime()));
+    TraceAt(fmt::format("part fitted {}", partId));
     for (auto& step : Steps) {
         auto it = std::find(step.begin(), step.end(), partId);
         if (it != step.end()) *it = -1;

@@ -62,6 +62,8 @@ void CarPartManage::SpawnStep() {
         o->GetTransform().SetLocalPosition({SpawnX(aspect, i, n), 0, 0});
         car->Parts.emplace_back(part);
         part->PartId = car->GetStepPartId(i);
+        // Named by id, so a recorded play-through can point at a part.
+        o->SetName(fmt::format("Part{}", part->PartId));
         if (UISprite* sprite = part->sprite) {
             sprite->atlas = atlas;
             if (part->PartId >= 0 && part->PartId < static_cast<int>(PartName.size()))

@@ -157,8 +157,8 @@ Json WorkshopAsset(const VehicleSource& v, const VehiclePictures& pics) {
 /// The driven vehicle's pictures as world sprites; its physics comes from the driving work.
 Json DrivenAsset(const VehicleSource& v, const VehiclePictures& pics, const std::string& atlas) {
     const Layout at(v);
-    auto world = [&](const Placed& p) { return Vec(at.X(p.cx()) / kUnitsPerWorld, at.Y(p.cy()) / kUnitsPerWorld); };
-    auto renderer = [&](const std::string& sprite, int order) {
+    auto placeAt = [&](const Placed& p) { return Vec(at.X(p.cx()) / kUnitsPerWorld, at.Y(p.cy()) / kUnitsPerWorld); };
+    auto spriteOf = [&](const std::string& sprite, int order) {
         return Json{{"type", "SpriteRenderer"},
                     {"atlas", atlas},
                     {"spriteName", sprite},
@@ -166,27 +166,27 @@ Json DrivenAsset(const VehicleSource& v, const VehiclePictures& pics, const std:
                     {"sortingOrder", order}};
     };
     Json children = Json::array(
-        {Json{{"name", "Body"}, {"position", world(pics.driveBody)}, {"components", Json::array({renderer("body", 0)})}}});
+        {Json{{"name", "Body"}, {"position", placeAt(pics.driveBody)}, {"components", Json::array({spriteOf("body", 0)})}}});
     for (size_t i = 0; i < v.drive.wheels.size(); ++i) {
         for (const PartSource& p : v.parts) {
             if (p.group != v.drive.wheels[i].group) continue;
             children.push_back({{"name", fmt::format("Wheel{}", i)},
-                                {"position", world(pics.parts[static_cast<size_t>(p.id)])},
-                                {"components", Json::array({renderer("wheel_" + p.group, p.depth)})}});
+                                {"position", placeAt(pics.parts[static_cast<size_t>(p.id)])},
+                                {"components", Json::array({spriteOf("wheel_" + p.group, p.depth)})}});
         }
     }
     for (const DriveAnimation& a : v.drive.animations) {
         for (const PartSource& p : v.parts)
             if (p.group == a.group)
                 children.push_back({{"name", "Anim_" + p.group},
-                                    {"position", world(pics.parts[static_cast<size_t>(p.id)])},
-                                    {"components", Json::array({renderer("anim_" + p.group, p.depth)})}});
+                                    {"position", placeAt(pics.parts[static_cast<size_t>(p.id)])},
+                                    {"components", Json::array({spriteOf("anim_" + p.group, p.depth)})}});
     }
     for (size_t i = 0; i < v.drive.extras.size(); ++i) {
         const DriveExtra& x = v.drive.extras[i];
         children.push_back({{"name", "Extra_" + x.group},
-                            {"position", world(pics.extras[i])},
-                            {"components", Json::array({renderer("extra_" + x.group, x.depth)})}});
+                            {"position", placeAt(pics.extras[i])},
+                            {"components", Json::array({spriteOf("extra_" + x.group, x.depth)})}});
     }
     return {{"name", "run_" + v.name}, {"components", Json::array()}, {"children", children}};
 }

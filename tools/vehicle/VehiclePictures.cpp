@@ -21,12 +21,13 @@ namespace {
 constexpr int kCellMargin = 24;
 constexpr int kColumns = 4;
 
-// Outline colours: a light fill with a bright rim, readable on the dark body outline.
-constexpr Uint8 kShadowFill[4] = {255, 255, 255, 96};
-constexpr Uint8 kShadowRim[4] = {255, 255, 255, 235};
+// The body outline is a solid pale template of the whole vehicle; a part's outline is a light
+// patch with a sunny rim on it, so "put it here" reads at a glance.
+constexpr Uint8 kShadowFill[4] = {255, 255, 255, 150};
+constexpr Uint8 kShadowRim[4] = {255, 210, 63, 255};
 constexpr int kShadowRimPx = 5;
-constexpr Uint8 kBodyFill[4] = {59, 74, 107, 60};
-constexpr Uint8 kBodyRim[4] = {59, 74, 107, 150};
+constexpr Uint8 kBodyFill[4] = {196, 205, 222, 240};
+constexpr Uint8 kBodyRim[4] = {120, 134, 164, 255};
 constexpr int kBodyRimPx = 4;
 
 SurfacePtr NewSurface(int w, int h) {

@@ -496,6 +496,12 @@ bool ReadVehicle(const fs::path& folder, const std::vector<std::string>& carName
         }
         first += v.arrayNumber[static_cast<size_t>(s)];
     }
+    // Every wheel outline takes every wheel, so the wheels arrive together: a wheel must not fit
+    // an outline of a step that is not shown yet.
+    for (const PartSource& a : v.parts)
+        for (const PartSource& b : v.parts)
+            if (a.id < b.id && a.flags.IsWheel && b.flags.IsWheel && a.step != b.step)
+                p.Part(b, fmt::format("a wheel must share its step with the other wheels (part {} is in step {})", a.id, a.step));
     // A set of identical covers is fitted in one step.
     for (const PartSource& a : v.parts)
         for (const PartSource& b : v.parts)
