@@ -299,6 +299,16 @@ void EPCar::UpdateSmoke() {
 
 void EPCar::Hop() {
     if (!_Rigidbody) return;
+    // Upright. The wheels turn along with the body about its place: left where they were, the
+    // joints would drag the body back into its old pose.
+    const float turn = -_Rigidbody->GetRotation() * kDeg2Rad;
+    const Vec2 pivot = _Rigidbody->GetPosition();
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (const Ref<Rigidbody2D>& w : _Wheels) {
+        if (!w) continue;
+        const Vec2 d = w->GetPosition() - pivot;
+        w->SetPosition(pivot + Vec2{c * d.x - s * d.y, s * d.x + c * d.y});
+    }
     _Rigidbody->SetRotation(0);
     _Rigidbody->AddRelativeForce(kHopDirection * kHopBody, ForceMode2D::Impulse);
     for (const Ref<Rigidbody2D>& w : _Wheels)

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,7 +50,8 @@ void ParallaxLayer::Draw(DrawContext& ctx) {
     float bottom = 0, top = 0;
     switch (anchor) {
         case LayerAnchor::Bottom:
-            bottom = lo.y + offsetY - factorY * (camera.y - baseY);
+            // It only sinks: below the start the picture keeps its bottom on the view's.
+            bottom = lo.y + offsetY - factorY * std::max(0.0f, camera.y - baseY);
             top = bottom + h;
             break;
         case LayerAnchor::Top:

@@ -6,8 +6,9 @@
 //
 // x: the picture moves `factor` times as far as the camera (0 stays on screen, 1 is fixed in the
 // level), repeated every `period` units when `tile` is set, else drawn once at `x`. y: its bottom
-// (anchor Bottom) or top (anchor Top) edge sits `offsetY` from that edge of the view, and sinks
-// by `factorY` times the camera's rise above `baseY`. `drift` moves it on by itself (units/s).
+// (anchor Bottom) or top (anchor Top) edge sits `offsetY` from that edge of the view; a bottom
+// layer sinks by `factorY` times the camera's rise above `baseY` (and never rises above the view's
+// bottom), a top layer rises by as much. `drift` moves it on by itself (units/s).
 // Sizes and offsets are local units of the object (its scale applies).
 
 #include "engine/core/Enum.h"

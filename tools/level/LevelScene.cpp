@@ -14,8 +14,9 @@ using Json = nlohmann::ordered_json;
 constexpr double kCrateSize = 90, kSmallCrateSize = 64;
 constexpr double kSpeedBoardWidth = 220;
 constexpr double kFlatSlope = 0.05;
-/// How high the top of a speed board stands above the road.
-constexpr double kBoardTop = 8;
+/// How high the top of a speed board stands above the road: a hair, so a wheel on it touches it
+/// and no low nose catches its edge.
+constexpr double kBoardTop = 1;
 
 double R(double v) { return std::round(v * 100) / 100; }
 Json P(double x, double y, double z = 0) { return Json::array({R(x), R(y), R(z)}); }
@@ -239,7 +240,7 @@ Json LevelScene(const LevelSource& l, const Terrain& t) {
     }
     for (double foot : t.SpringboardFeet()) {
         const GroundPoint g = t.At(foot + 2);
-        place("SpringBoard", "Drive/SpringBoard", g.at.x + 80, g.at.y);
+        place("SpringBoard", "Drive/SpringBoard", g.at.x, g.at.y);
     }
     children.push_back({{"name", "Props"}, {"children", props}});
 

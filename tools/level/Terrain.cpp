@@ -48,7 +48,13 @@ Terrain::Terrain(const std::vector<TerrainPiece>& pieces) {
         } else if (p.kind == "bumps") {
             sample(p.length, [&](double t) { return p.rise * (1 - std::cos(2 * kPi * t * p.count)) / 2; });
         } else if (p.kind == "ledge") {
-            at = {from.x, from.y - p.rise};
+            if (p.springboard) {
+                // A kicker before the drop: the vehicle leaves the edge rising a little and flies
+                // level, instead of tipping over the edge nose first.
+                sample(kKickerLength, [&](double t) { return kKickerRise * (1 - std::cos(kPi * t)) / 2; });
+            }
+            const Vec top = at;
+            at = {top.x, top.y - p.rise};
             // A drop keeps a hair of width, so the chain's x never goes back.
             at.x += 1;
             Add(at);

@@ -19,6 +19,8 @@ public:
     static constexpr double kWallHeight = 1400;
     /// Curves are sampled at most this far apart.
     static constexpr double kStep = 32;
+    /// The kicker ramp before a springboard ledge.
+    static constexpr double kKickerLength = 260, kKickerRise = 50;
 
     explicit Terrain(const std::vector<TerrainPiece>& pieces);
 

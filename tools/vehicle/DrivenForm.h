@@ -22,9 +22,11 @@ struct DriveScale {
     /// Speed * pi / 180 of them per second whatever its size: 60000 gives 785 level units a second.
     static constexpr double kWheelUnit = 0.75;
     /// Defaults of the tuning keys of "drive".
-    static constexpr double kBodyMass = 1800;
-    /// A wheel weighs this part of the body, so the hop lifts wheels and body alike (2000 and 6000).
-    static constexpr double kWheelMassShare = 1.0 / 3.0;
+    static constexpr double kBodyMass = 1100;
+    /// A wheel weighs as much as the body: a speed board and a rocket push body and wheels with the
+    /// same force, which then moves them alike instead of shoving the wheels out from under the
+    /// body (which flips it). The weight low in the wheels also keeps the vehicle upright.
+    static constexpr double kWheelMassShare = 1.0;
     static constexpr double kTyreFriction = 1.0;
     static constexpr double kBodyFriction = 0.4;
     /// Damps the body's turning, so a vehicle in the air lands on its wheels.
