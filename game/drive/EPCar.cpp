@@ -272,6 +272,13 @@ void EPCar::FixedUpdate() {
 
 void EPCar::LateUpdate() { UpdateSmoke(); }
 
+bool EPCar::FingerOnScreen() {
+    // A finger lifted this frame is still listed, as ended.
+    for (const Touch& t : Input::GetTouches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
+    return false;
+}
+
 void EPCar::UpdateSmoke() {
     ParticleSystem* smoke = _Smoke.Get();
     if (!smoke || !_Rigidbody) return;
@@ -282,7 +289,7 @@ void EPCar::UpdateSmoke() {
     if (std::fabs(v.x) < 0.1f) {
         smoke->emissionRate = 0;
         smoke->startSize = 0;
-    } else if (v.x > 0.1f && v.x < 2.5f && Input::GetTouchCount() > 0) {
+    } else if (v.x > 0.1f && v.x < 2.5f && FingerOnScreen()) {
         smoke->emissionRate = 20;
         smoke->startSize = 0.5f;
     } else {
@@ -299,16 +306,7 @@ void EPCar::UpdateSmoke() {
 
 void EPCar::Hop() {
     if (!_Rigidbody) return;
-    // Upright. The wheels turn along with the body about its place: left where they were, the
-    // joints would drag the body back into its old pose.
-    const float turn = -_Rigidbody->GetRotation() * kDeg2Rad;
-    const Vec2 pivot = _Rigidbody->GetPosition();
-    const float c = std::cos(turn), s = std::sin(turn);
-    for (const Ref<Rigidbody2D>& w : _Wheels) {
-        if (!w) continue;
-        const Vec2 d = w->GetPosition() - pivot;
-        w->SetPosition(pivot + Vec2{c * d.x - s * d.y, s * d.x + c * d.y});
-    }
+    // The wheels are children of the body: turned upright, it takes them along.
     _Rigidbody->SetRotation(0);
     _Rigidbody->AddRelativeForce(kHopDirection * kHopBody, ForceMode2D::Impulse);
     for (const Ref<Rigidbody2D>& w : _Wheels)

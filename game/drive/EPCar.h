@@ -93,6 +93,7 @@ private:
     void PlayIdleAnims();
     void UpdateSmoke();
     static bool ConfirmViewOpen();
+    static bool FingerOnScreen();
 
     GestureListenerId m_down = 0, m_up = 0, m_drag = 0;
     bool m_warnedRadius = false;

@@ -156,7 +156,11 @@ bool GroundMesh::WorldBounds(Rect2& out) const {
 void GroundMesh::Draw(DrawContext& ctx) {
     if (m_columns.empty() || !atlas || !atlas->texture) return;
     const Affine2 toWorld = GetTransform().LocalToWorld();
-    const Affine2 toPixels = ctx.worldToPixels * toWorld;
+    // A shear too small to see (a tenth of a pixel over the screen's height) keeps the pieces
+    // from being screen-aligned rectangles, which the software renderer copies one by one with
+    // rounded edges and so with hairline gaps between neighbours; as triangles they meet exactly.
+    const Affine2 shear{1, 0, 1e-4f, 1, 0, 0};
+    const Affine2 toPixels = shear * ctx.worldToPixels * toWorld;
     // The camera's view in local units, for culling whole columns.
     const Rect2 view = ctx.camera->ViewRect();
     const Affine2 toLocal = toWorld.Inverse();
