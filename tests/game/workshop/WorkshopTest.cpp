@@ -223,7 +223,9 @@ TEST(Workshop, TheCurrentOutlinesBlinkInTurnTwoSecondsEachAndAFittedOneDropsOut)
         const int expected = static_cast<int>(t / 2);
         ASSERT_EQ(blinking(), expected) << "at " << t << " s into the cycle";
         for (size_t k = 0; k < current.size(); ++k)
-            if (static_cast<int>(k) != expected) ASSERT_EQ(current[k]->sprite->alpha, 1) << "the others show solid";
+            if (static_cast<int>(k) != expected) {
+                ASSERT_EQ(current[k]->sprite->alpha, 1) << "the others show solid";
+            }
     }
     EXPECT_NEAR(longest, 6.0f, 2 * kFrame) << "three outlines: a 6 s cycle";
     // Fitting the first outline's part: two outlines left, a 4 s cycle, the fitted one solid.
@@ -271,7 +273,9 @@ TEST(Workshop, AWeldShowsFramesOneToSixATenthOfASecondEachThenTheSparksAreGone) 
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].first, fmt::format("name0{}", i + 1));
         // A 0.1 s wait ends on the first frame past it: six frames, or seven when rounding says so.
-        if (i + 1 < shown.size()) EXPECT_NEAR(shown[i].second, 6.5, 0.5) << shown[i].first;
+        if (i + 1 < shown.size()) {
+            EXPECT_NEAR(shown[i].second, 6.5, 0.5) << shown[i].first;
+        }
     }
     EXPECT_NEAR(frames * kFrame, 0.6, 2 * kFrame);
 }
