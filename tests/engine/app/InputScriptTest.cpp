@@ -70,7 +70,8 @@ TEST(InputScript, ABadLineIsNamedWithItsNumberAndWhy) {
 /// Runs the game binary; returns its exit code, its stderr in err.
 int RunGame(const std::string& args, std::string& err) {
     const std::string errFile = test::MakeTempDir("wr-input") + "/err.txt";
-    const std::string cmd = std::string(WR_GAME_EXE) + " --headless " + args + " >/dev/null 2>" + errFile;
+    const std::string cmd = std::string(WR_GAME_EXE) + " --headless --resources " + WR_RESOURCES_DIR + " --streaming " +
+                            WR_STREAMING_DIR + " " + args + " >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     err.assign(std::istreambuf_iterator<char>(in), {});

@@ -16,6 +16,7 @@
 #include "game/workshop/CarDown.h"
 #include "game/workshop/CarPartManage.h"
 #include "game/workshop/PillarDown.h"
+#include "game/workshop/StageNumber.h"
 #include "game/workshop/WheelRotation.h"
 #include "tests/game/workshop/WorkshopDriver.h"
 
@@ -337,6 +338,46 @@ TEST(Workshop, TheClosingSequenceFlashesDropsAfterThreeAndAHalfSecondsAndDrivesO
     EXPECT_TRUE(requests[0].first.starts_with("e_hill delay 0 type LoadingCacheStreamFadeInAsync at ")) << requests[0].first;
     EXPECT_GE(lastX, CarDown::kLeaveX) << "not before the edge";
     RemoveTraceSink(sink);
+}
+
+TEST(Workshop, ANewVisitStartsCleanAfterTheLastOne) {
+    // The level scene does not exist yet: the failed load brings the workshop back, a second visit
+    // in the same run.
+    Harness h(test::WorkshopConfig(0));
+    InputDriver in(h);
+    ASSERT_TRUE(test::OpenWorkshop(h));
+    const size_t outlines = Car::partShadowList.size();
+    const Car* first = Car::theCar;
+    while (AssembleView::assemblyState == AssemblyState::AssemblyState_Start) FitStep(h, in);
+    ASSERT_TRUE(h.RunUntil([&] { return Car::theCar && Car::theCar != first && test::BeltReady(); }, 30));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "assemble");
+    EXPECT_EQ(Car::partShadowList.size(), outlines);
+    EXPECT_EQ(PartShadow::CurrentPartShadow.size(), 3u);
+    EXPECT_EQ(Car::theCar->StepIndex, 0);
+    EXPECT_EQ(Car::theCar->Parts.size(), 3u);
+    EXPECT_EQ(AssembleView::assemblyState, AssemblyState::AssemblyState_Start);
+    EXPECT_FALSE(CarDown::WheelRotation);
+    EXPECT_TRUE(App::Data()->IsLevelPassed[0]) << "the mark of the first visit stays";
+}
+
+TEST(Workshop, AStageNumberShowsThePictureOfItsNumber) {
+    Harness h;
+    SceneObject* o = World::Get().CreateObject("Number");
+    auto* sprite = o->AddComponent<UISprite>();
+    sprite->atlas = Atlas::Load("workshop");
+    o->SetActive(false);
+    auto* number = o->AddComponent<StageNumber>();
+    number->Sprite = Ref<UISprite>(sprite);
+    number->SpriteNames = {"skin0", "skin1", "skin2"};
+    o->SetActive(true);
+    EXPECT_EQ(number->GetNumber(), 0);
+    EXPECT_EQ(sprite->spriteName, "skin0");
+    number->SetNumber(2);
+    EXPECT_EQ(number->GetNumber(), 2);
+    EXPECT_EQ(sprite->spriteName, "skin2");
+    number->SetNumber(3);
+    EXPECT_EQ(number->GetNumber(), 2) << "a number without a picture changes nothing";
+    EXPECT_EQ(sprite->spriteName, "skin2");
 }
 
 }  // namespace
