@@ -181,6 +181,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
 }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsSystem::Instance().IgnoreLayerCollision(a, b, ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return PhysicsSystem::Instance().GetIgnoreLayerCollision(a, b); }
+bool Physics2D::IsLocked() { return PhysicsSystem::Instance().IsLocked(); }
 int64_t Physics2D::GetStepCount() { return PhysicsSystem::Instance().GetStepCount(); }
 
 }  // namespace wr
