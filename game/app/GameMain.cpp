@@ -1,6 +1,7 @@
 #include "game/app/GameMain.h"
 
 #include "engine/app/Engine.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/debug/Autoplay.h"
@@ -18,10 +19,7 @@ GameIdentity WrenchRollIdentity() {
 
 bool StartGame(const std::string& sceneOverride) {
     const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
-    if (!SceneManager::CanLoad(scene)) {
-        Log::Error("scene \"{}\" not found", scene);
-        return false;
-    }
+    WR_ERROR_IF_V(!SceneManager::CanLoad(scene), false, "scene \"{}\" not found", scene);
     SceneManager::LoadScene(scene);
     const EngineOptions& opts = Engine::Get().Options();
     if (opts.autoplay) Autoplay::Install(opts.seed, opts.autoplayCar);

@@ -87,10 +87,11 @@ Routine AssembleView::GiveUp(std::string why) {
     m_abandoned = true;
     bRun = false;
     const float until = Time::GetTime() + kGiveUpRetrySec;
-    // The transition that brought us here may still hold the loader for a moment.
+    // The transition that brought us here may still hold the loader for a moment. The screen is
+    // white already, so the way back starts without a fade (a fade out would start from clear).
     while (Time::GetTime() < until) {
         MgrLevel* level = App::Level();
-        if (level && level->LoadScene(kSelectScene, 0, SceneLoadType::LoadingCacheStreamFadeAsync)) co_return;
+        if (level && level->LoadScene(kSelectScene, 0, SceneLoadType::LoadingFadeAsync, 0, false, true)) co_return;
         co_await Wait::NextFrame();
     }
     Log::Error("\"{}\" could not be requested", kSelectScene);

@@ -20,7 +20,7 @@ public:
     /// Every outline of the vehicle; emptied when the Car is destroyed.
     static inline std::vector<PartShadow*> partShadowList;
 
-    UISprite* sprite = nullptr;
+    Ref<UISprite> sprite;
     /// Every part spawned so far, in spawn order.
     std::vector<Ref<Part>> Parts;
     /// Per part id: the drawing depth of the part once it is fitted.

@@ -17,7 +17,7 @@ public:
     Ref<SelectView> _SelectView;
     int32_t Index = 0;
     /// The button's own picture, tinted to show progress.
-    UISprite* sprite = nullptr;
+    Ref<UISprite> sprite;
 
     /// The spoken name of each vehicle, by index (a sound clip).
     static const std::array<const char*, 18>& SpokenNames();

@@ -64,7 +64,7 @@ void CarPartManage::SpawnStep() {
         part->PartId = car->GetStepPartId(i);
         // Named by id, so a recorded play-through can point at a part.
         o->SetName(fmt::format("Part{}", part->PartId));
-        if (UISprite* sprite = part->sprite) {
+        if (UISprite* sprite = part->sprite.Get()) {
             sprite->atlas = atlas;
             if (part->PartId >= 0 && part->PartId < static_cast<int>(PartName.size()))
                 sprite->SetSprite(PartName[static_cast<size_t>(part->PartId)]);

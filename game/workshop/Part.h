@@ -30,10 +30,10 @@ public:
     /// The part's resting place on the conveyor, local units.
     Vec3 HomePos{};
     PartState State = PartState::PartState_Wait;
-    TweenPosition* tweenPosition = nullptr;
-    TweenTransform* tweenTransform = nullptr;
-    TweenScale* tweenScale = nullptr;
-    UISprite* sprite = nullptr;
+    Ref<TweenPosition> tweenPosition;
+    Ref<TweenTransform> tweenTransform;
+    Ref<TweenScale> tweenScale;
+    Ref<UISprite> sprite;
     Ref<PartShadow> Shadow;
     /// How far the part has moved on the conveyor, negative to the left.
     float Travelled = 0;

@@ -20,12 +20,12 @@ public:
     bool IsWheel = false;
     bool WheelRotation = false;
     bool SimilarCover = false;
-    TweenAlpha* tweenAlpha = nullptr;
+    Ref<TweenAlpha> tweenAlpha;
     /// Seconds of one blink half-cycle.
     float BlinkPeriod = 0.5f;
     /// Seconds into the current blink cycle.
     float BlinkTimer = 0;
-    UISprite* sprite = nullptr;
+    Ref<UISprite> sprite;
 
     /// Shows the outline solid and stops its blinking.
     void StopBlink();

@@ -11,7 +11,7 @@ class UISprite;
 class PillarDown : public Component {
     WR_COMPONENT(PillarDown, Component)
 public:
-    UISprite* sprite = nullptr;
+    Ref<UISprite> sprite;
     Vec3 StartPos{};
     bool PlaySound = true;
     float Timer = 0;

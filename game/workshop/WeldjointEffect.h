@@ -29,7 +29,7 @@ public:
 
 private:
     Routine Frames();
-    UISprite* m_sprite = nullptr;
+    Ref<UISprite> m_sprite;
     bool m_begun = false;
 };
 

@@ -23,7 +23,7 @@ inline HarnessConfig WorkshopConfig(int car, int width = 1024, int height = 768)
     HarnessConfig cfg;
     cfg.width = width;
     cfg.height = height;
-    cfg.sets = {{"MgrData.CurrentCar", std::to_string(car)}};
+    cfg.sets = {{"MgrData.CurrentCar", std::to_string(car)}, {"_ExportModel", "Debug"}};
     return cfg;
 }
 
