@@ -26,6 +26,8 @@ public:
 
     /// True once a hit has decided the crate's end.
     bool IsLeaving() const { return m_leaving; }
+    /// True once a hard hit has broken it.
+    bool WasHardHit() const { return m_hardHit; }
 
 private:
     void Rest();

@@ -110,7 +110,7 @@ void DriveRun::Launch(float speed) const {
     car->_Rigidbody->SetVelocity({speed, 0});
     for (const Ref<Rigidbody2D>& w : car->_Wheels) {
         w->SetVelocity({speed, 0});
-        const float r = w->GetComponent<CircleCollider2D>()->radius * w->GetTransform().GetLossyScale().x * kLevelScale;
+        const float r = w->GetComponent<CircleCollider2D>()->radius * w->GetTransform().GetLossyScale().x;  // world units
         w->SetAngularVelocity(-speed / r * kRad2Deg);
     }
 }
