@@ -109,7 +109,7 @@ void GroundMesh::Rebuild() {
     const float minX = m_points.front().x, maxX = m_points.back().x;
     // Pieces go into culling columns in order of x: fill first, then the strip over it.
     for (float cx = std::floor(minX / kColumnWidth) * kColumnWidth; cx < maxX; cx += kColumnWidth) {
-        Column col{cx, cx + kColumnWidth, static_cast<int>(m_indices.size()), 0, static_cast<int>(m_pos.size()), 0};
+        Column col{cx, cx + kColumnWidth, static_cast<int>(m_indices.size()), 0, 0, static_cast<int>(m_pos.size()), 0};
         for (size_t i = 0; i + 1 < m_points.size(); ++i) {
             Vec2 a = m_points[i], b = m_points[i + 1];
             if (b.x <= a.x || b.x <= col.x0 || a.x >= col.x1) continue;
@@ -128,6 +128,7 @@ void GroundMesh::Rebuild() {
                 }
             }
         }
+        col.fillCount = static_cast<int>(m_indices.size()) - col.first;
         for (size_t i = 0; i + 1 < m_points.size(); ++i) {
             const Vec2 a = m_points[i], b = m_points[i + 1];
             if (b.x <= a.x || b.x <= col.x0 || a.x >= col.x1) continue;
@@ -179,8 +180,11 @@ void GroundMesh::Draw(DrawContext& ctx) {
             const Vec2 uv = m_uv[static_cast<size_t>(v)];
             m_scratch.push_back(SDL_Vertex{{p.x, p.y}, c, {uv.x / tw, uv.y / th}});
         }
+        const int* indices = m_indices.data() + col.first;
+        ctx.batch->Add(atlas->texture.get(), BlendMode::Opaque, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
+                       col.fillCount);
         ctx.batch->Add(atlas->texture.get(), GetBlend(), m_scratch.data(), static_cast<int>(m_scratch.size()),
-                       m_indices.data() + col.first, col.count);
+                       indices + col.fillCount, col.count - col.fillCount);
     }
 }
 

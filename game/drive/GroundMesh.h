@@ -3,7 +3,8 @@
 // and what is driven on are the same points: a fill under the curve, tiled in x and y and aligned
 // to the level, and a top strip laid along the curve (sheared, so neighbouring pieces join). The
 // strip's row `surfaceRow` lies on the curve. Pieces are kept in columns so a frame draws only
-// the ones in view. Steep drops get fill but no strip.
+// the ones in view. Steep drops get fill but no strip. The fill is opaque and drawn without
+// blending, which costs a software rasteriser much less.
 
 #include "engine/render/Atlas.h"
 #include "engine/render/Drawable.h"
@@ -40,6 +41,7 @@ private:
     struct Column {
         float x0, x1;                  // local units
         int first, count;              // indices, counted from the column's first vertex
+        int fillCount;                 // the first of them are the fill's, the rest the strip's
         int firstVertex, vertexCount;  // its own vertices
     };
     void AddPolygon(const std::vector<Vec2>& poly, const AtlasSprite& s, float cellX, float cellY, float tile);

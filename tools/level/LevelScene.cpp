@@ -122,7 +122,8 @@ Json LevelScene(const LevelSource& l, const Terrain& t) {
     // Background, back to front. The skyline layers sink as the camera climbs above the start.
     const double baseY = start.at.y + LevelLayout::kCameraAbove;
     Json sky = Layer(l, l.sky, 0);
-    sky.update({{"anchor", "Fill"}, {"scale", 2}, {"factor", 0.05}});
+    // Opaque and full screen: drawn without blending.
+    sky.update({{"anchor", "Fill"}, {"scale", 2}, {"factor", 0.05}, {"material", Json{{"blend", "Opaque"}}}});
     children.push_back({{"name", "Sky"}, {"components", Json::array({sky})}});
     if (!l.cloud.empty()) {
         Json cloud = Layer(l, l.cloud, 1);
