@@ -83,8 +83,8 @@ TEST(DrawBatch, GiantTurnedOrMagnifiedSpritesDrawExactlyTheirShape) {
         ASSERT_NE(sheet.atlas, nullptr);
         UiScene s = UiScene::Make();
         UISprite* sp = FarSprite(s, sheet.atlas, c.width, c.height);
-        sp->gameObject()->transform().SetLocalRotationDeg(c.angleDeg);
-        sp->gameObject()->transform().SetLocalScale({c.scale, c.scale, 1});
+        sp->GetGameObject()->GetTransform().SetLocalRotationDeg(c.angleDeg);
+        sp->GetGameObject()->GetTransform().SetLocalScale({c.scale, c.scale, 1});
         PixelProbe p;
         ASSERT_TRUE(p.Capture());
         // Every 16th pixel: red on the left half of the turned rectangle, blue on its right, black
@@ -169,9 +169,9 @@ TEST(DrawBatch, TransformsThatAreNotFiniteDrawNothingAndHarmNothing) {
         s.Sprite("before", {-300, 0}, 100, 100, Color{0, 1, 0, 1}, 0);
         UISprite* bad = FarSprite(s, sheet.atlas, 400, 400);
         bad->depth = 1;
-        bad->gameObject()->transform().SetLocalPosition(c.position);
-        bad->gameObject()->transform().SetLocalScale(c.scale);
-        bad->gameObject()->transform().SetLocalRotationDeg(c.angleDeg);
+        bad->GetGameObject()->GetTransform().SetLocalPosition(c.position);
+        bad->GetGameObject()->GetTransform().SetLocalScale(c.scale);
+        bad->GetGameObject()->GetTransform().SetLocalRotationDeg(c.angleDeg);
         s.Sprite("after", {300, 0}, 100, 100, Color{0, 1, 0, 1}, 2);
         PixelProbe p;
         ASSERT_TRUE(p.Capture());

@@ -243,7 +243,7 @@ TEST(MgrLevel, TeardownClearsTheOldSceneBeforeItIsReplaced) {
     run.h->RunFor(3);
     EXPECT_FALSE(delayedCallRan) << "a delayed call pending at the scene change must never run";
     EXPECT_EQ(FadeScene::Instance(), overlay) << "the overlay lives on";
-    EXPECT_EQ(overlay->gameObject()->GetName(), "Fade Scene");
+    EXPECT_EQ(overlay->GetGameObject()->GetName(), "Fade Scene");
 }
 
 TEST(MgrLevel, RequestsOnTheLoadingScreenWaitForTheTransitionToEnd) {
