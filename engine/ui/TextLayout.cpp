@@ -31,8 +31,9 @@ FaceFile FileOf(FontFace f) {
     return {"DejaVuSans.ttf", 0};
 }
 
-// A font shipped in Resources/Fonts wins over the system's copy.
-std::string FindFontFile(const char* file) {
+// A font shipped in Resources/Fonts wins over the system's copy, as long as it loads: a damaged
+// copy (a truncated file) must not leave every label blank when the system has a good one.
+std::string FindFontFile(const char* file, long index, const char* sample) {
     namespace fs = std::filesystem;
     const std::string candidates[] = {
         Resources::Root() + "/Fonts/" + file,
@@ -43,8 +44,18 @@ std::string FindFontFile(const char* file) {
         std::string("/usr/share/fonts/wqy-microhei/") + file,
     };
     std::error_code ec;
-    for (const auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) return c;
+    for (const auto& c : candidates) {
+        if (!fs::is_regular_file(c, ec)) continue;
+        // Loading: it opens, and it draws a sample of its own script (glyphs load lazily).
+        TTF_Font* f = TTF_OpenFontIndex(c.c_str(), 16, index);
+        SDL_Surface* drawn = f ? TTF_RenderUTF8_Blended(f, sample, SDL_Color{255, 255, 255, 255}) : nullptr;
+        const bool loads = drawn && drawn->w > 0;
+        const std::string why = loads ? "" : TTF_GetError();
+        if (drawn) SDL_FreeSurface(drawn);
+        if (f) TTF_CloseFont(f);
+        if (loads) return c;
+        Log::Warning("font {} does not load ({}); looking for another copy", c, why);
+    }
     return {};
 }
 
@@ -204,7 +215,9 @@ TTF_Font* Fonts::Get(FontFace face, int pixelSize) {
     if (auto it = st.open.find(key); it != st.open.end()) return it->second;
     const FaceFile ff = FileOf(face);
     auto pit = st.paths.find(static_cast<int>(face));
-    if (pit == st.paths.end()) pit = st.paths.emplace(static_cast<int>(face), FindFontFile(ff.file)).first;
+    if (pit == st.paths.end())
+        pit = st.paths.emplace(static_cast<int>(face), FindFontFile(ff.file, ff.index, face == FontFace::Cjk ? "中文" : "Ag"))
+                  .first;
     TTF_Font* f = nullptr;
     if (!pit->second.empty()) f = TTF_OpenFontIndex(pit->second.c_str(), pixelSize, ff.index);
     if (!f) {

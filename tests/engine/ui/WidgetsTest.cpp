@@ -9,10 +9,14 @@
 #include "engine/ui/UITexture.h"
 #include "tests/support/Harness.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/TempResources.h"
 #include "tests/support/UiScene.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace wr::test {
 namespace {
@@ -191,6 +195,45 @@ TEST(Widgets, LabelWrapsShrinksAndSurvivesBadText) {
     l->SetText("");
     PixelProbe p;
     EXPECT_TRUE(p.Capture());
+}
+
+// A truncated copy of a font in Resources/Fonts: the labels still draw, with the system's copy.
+TEST(Widgets, ADamagedFontInTheResourcesGivesWayToTheSystemsCopy) {
+    TempResources res;
+    for (const char* system :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}) {
+        std::ifstream in(system, std::ios::binary);
+        ASSERT_TRUE(in) << system << " is part of the build's dependencies";
+        std::string head(20000, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        res.Write(std::string("Fonts/") + std::filesystem::path(system).filename().string(), head);
+    }
+    HarnessConfig cfg;
+    cfg.resourcesDir = res.dir;
+    Harness h(cfg);
+    UiScene s = UiScene::Make();
+    auto make = [&](const std::string& text, float y) {
+        SceneObject* o = World::Get().CreateObject(text, &s.root->GetTransform());
+        o->GetTransform().SetLocalPosition({0, y, 0});
+        auto* l = o->AddComponent<UILabel>();
+        l->fontSize = 40;
+        l->SetText(text);
+        return l;
+    };
+    UILabel* en = make("Hello", 100);
+    UILabel* cn = make("你好", -100);
+    PixelProbe p;
+    ASSERT_TRUE(p.Capture());
+    for (UILabel* l : {en, cn}) {
+        const Vec2 c = s.Screen(l->GetTransform().GetLocalPosition().GetXY());
+        const int hw = l->width / 2, hh = l->height / 2;
+        EXPECT_GT(p.CountDifferent(static_cast<int>(c.x) - hw, static_cast<int>(c.y) - hh, static_cast<int>(c.x) + hw,
+                                   static_cast<int>(c.y) + hh, kBlack, 40),
+                  200)
+            << l->text << " was drawn";
+    }
+    EXPECT_EQ(h.CountLog("does not load"), 2) << "each damaged copy is named once";
+    EXPECT_EQ(h.CountLog("not found or unreadable"), 0);
 }
 
 }  // namespace
