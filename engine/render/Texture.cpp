@@ -62,20 +62,20 @@ Texture::~Texture() {
     if (m_next) m_next->m_prev = m_prev;
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what) {
+std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what, LogLevel level) {
     if (bytes.empty()) {
-        Log::Warning("{}: no bytes to decode", what);
+        Log::Write(level, fmt::format("{}: no bytes to decode", what));
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) {
-        Log::Warning("{}: not a picture ({})", what, IMG_GetError());
+        Log::Write(level, fmt::format("{}: not a picture ({})", what, IMG_GetError()));
         return nullptr;
     }
     auto t = std::make_shared<Texture>(s);
     if (!t->GetSurface()) {
-        Log::Warning("{}: cannot convert the picture", what);
+        Log::Write(level, fmt::format("{}: cannot convert the picture", what));
         return nullptr;
     }
     return t;
