@@ -65,6 +65,7 @@ struct FontState {
     }
     std::map<std::pair<int, int>, TTF_Font*> open;
     std::map<int, std::string> paths;
+    std::string pathsRoot;  // the resources folder the paths were found for
     bool ttfReady = false;
     bool warned[3] = {false, false, false};
 };
@@ -209,6 +210,14 @@ TTF_Font* Fonts::Get(FontFace face, int pixelSize) {
             return nullptr;
         }
         st.ttfReady = true;
+    }
+    if (st.pathsRoot != Resources::Root()) {
+        // Another resources folder may ship other fonts: look again.
+        for (auto& [k, f] : st.open) TTF_CloseFont(f);
+        st.open.clear();
+        st.paths.clear();
+        std::fill(std::begin(st.warned), std::end(st.warned), false);
+        st.pathsRoot = Resources::Root();
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(static_cast<int>(face), pixelSize);

@@ -41,6 +41,37 @@ TEST(Widgets, UIRootScalesDesignHeightToTwoWorldUnits) {
     EXPECT_NEAR(top.y, 720, 0.01f);
 }
 
+// Narrower than 4:3 the root keeps the 1024-unit design width on screen instead of the height.
+TEST(Widgets, UIRootFitsTheDesignWidthOnScreensNarrowerThanFourByThree) {
+    struct Screen {
+        int w, h;
+        float activeHeight;  // design units from the bottom to the top
+    };
+    for (const Screen& c : {Screen{600, 1000, 1024.0f * 1000 / 600}, Screen{768, 1024, 1024.0f * 1024 / 768},
+                            Screen{1024, 768, 768}, Screen{1280, 720, 768}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        HarnessConfig cfg;
+        cfg.width = c.w;
+        cfg.height = c.h;
+        Harness h(cfg);
+        UiScene s = UiScene::Make();
+        auto* root = s.root->GetComponent<UIRoot>();
+        EXPECT_NEAR(root->ActiveHeight(), c.activeHeight, 0.01f);
+        EXPECT_GE(root->ActiveWidth(), 1024 - 0.01f);
+        // The left and right ends of a 4:3 layout, 20 units in from its edges, are on screen.
+        s.Sprite("left", {-492, 0}, 20, 100, Color{1, 0, 0, 1});
+        s.Sprite("right", {492, 0}, 20, 100, Color{1, 0, 0, 1});
+        PixelProbe p;
+        ASSERT_TRUE(p.Capture());
+        for (float x : {-492.0f, 492.0f}) {
+            const Vec2 at = s.Screen({x, 0});
+            EXPECT_GT(at.x, 0);
+            EXPECT_LT(at.x, static_cast<float>(c.w));
+            EXPECT_TRUE(p.At(at).Near({255, 0, 0, 255})) << "design x " << x << ": " << p.At(at).Str();
+        }
+    }
+}
+
 TEST(Widgets, SlicedSpriteKeepsItsBorderAndStretchesTheMiddle) {
     Harness h;
     UiScene s = UiScene::Make();
