@@ -1,6 +1,7 @@
 #include "engine/render/Atlas.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 
@@ -28,10 +29,8 @@ std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, con
     }
     const std::string imagePath = DirOf(path) + image;
     auto picture = src ? src->Read(imagePath) : std::nullopt;
-    if (!picture || picture->empty()) {
-        Log::Error("{}: its picture {} is {}", file, imagePath, picture ? "empty" : "missing");
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!picture || picture->empty(), nullptr, "{}: its picture {} is {}", file, imagePath,
+                  picture ? "empty" : "missing");
     // A picture that is empty or damaged is as much an error as one that is missing.
     auto tex = Texture::FromBytes(*picture, file + ": its picture " + imagePath, LogLevel::Error);
     if (!tex) return nullptr;
@@ -85,10 +84,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& 
         Log::Error("{}: not valid JSON: {}", file, e.what());
         return nullptr;
     }
-    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
-        Log::Error("{}: no \"sprites\" object", file);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object(), nullptr, "{}: no \"sprites\" object",
+                  file);
     auto a = std::make_shared<Atlas>();
     a->texture = std::move(picture);
     const int tw = a->texture ? a->texture->GetWidth() : 0;

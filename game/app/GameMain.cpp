@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -141,15 +142,10 @@ bool CheckOverrides(const std::vector<std::pair<std::string, std::string>>& sets
 bool StartGame(const std::string& sceneOverride) {
     // Without its root asset the game cannot leave the splash: stop at once, and say why.
     std::string error;
-    if (!ReadAppAsset(error)) {
-        Log::Error("cannot start: {}", error);
-        return false;
-    }
+    WR_ERROR_IF_V(!ReadAppAsset(error), false, "cannot start: {}", error);
     const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
-    if (!SceneManager::CanLoad(scene)) {
-        Log::Error("scene \"{}\" not found; the scenes are: {}", scene, Join(SceneManager::ResourceSceneNames()));
-        return false;
-    }
+    WR_ERROR_IF_V(!SceneManager::CanLoad(scene), false, "scene \"{}\" not found; the scenes are: {}", scene,
+                  Join(SceneManager::ResourceSceneNames()));
     if (Engine::Get().IsRunning() && Engine::Get().Options().autoplay)
         Log::Warning("--autoplay: this build has no bot yet; the game runs as usual");
     SceneManager::LoadScene(scene);
