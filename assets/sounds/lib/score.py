@@ -238,7 +238,7 @@ def build(text, loop=True):
     channels = iter([c for c in range(16) if c != 9])
     for part in parts:
         ch = 9 if part.drums else next(channels)
-        notes = drum_notes(part, score, total_steps) if part.drums else melodic_notes(part, score, total_steps)
+        notes = (drum_notes if part.drums else melodic_notes)(part, score, total_steps)
         events = [(0, 0, bytes([0xB0 | ch, 0, 0])),            # bank 0
                   (0, 0, bytes([0xC0 | ch, part.program])),
                   (0, 0, bytes([0xB0 | ch, 7, part.vol])),

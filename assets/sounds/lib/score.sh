@@ -2,7 +2,7 @@
 # notation) and FluidSynth plays it through a General MIDI soundfont.
 #   score_loop PEAK [EFFECT...] < SCORE   a seamless loop (the music), through sox EFFECTs
 #   score_once PEAK [EFFECT...] < SCORE   a one-shot effect
-#   score_wav OUT.wav [--once] < SCORE   the bare render at 44100 Hz, to mix into other sounds
+#   score_wav OUT.wav [--once] < SCORE    the bare render at 44100 Hz, to mix into other sounds
 # The soundfont is WR_SOUNDFONT, which the build sets; FluidSynth renders in one thread from the
 # file's own clock to float samples (no dither), so the same score gives the same bytes.
 
@@ -13,8 +13,9 @@ SOUNDFONT=${WR_SOUNDFONT:-/usr/share/sounds/sf2/TimGM6mb.sf2}
 score_wav() {
   local out=$1 once=${2:-}
   cat > "$WORK/score.txt"
-  read -r SCORE_LOOP SCORE_TOTAL < <(python3 "$SOUNDS_DIR/lib/score.py" $once "$WORK/score.txt" "$WORK/score.mid")
-  [ -n "${SCORE_TOTAL:-}" ] || return 1
+  local lengths
+  lengths=$(python3 "$SOUNDS_DIR/lib/score.py" $once "$WORK/score.txt" "$WORK/score.mid")
+  read -r SCORE_LOOP SCORE_TOTAL <<< "$lengths"
   # HOME points at the work folder so that no user's FluidSynth settings are read.
   HOME=$WORK fluidsynth -q -n -i -F "$WORK/score.f32" -T raw -O float -E little -r 44100 -g 0.5 \
     -R 1 -C 0 -o synth.cpu-cores=1 -o synth.polyphony=256 \
@@ -38,7 +39,10 @@ score_loop() {
   half=$((SCORE_LOOP / 2))
   sx "$WORK/render.wav" "$WORK/body.wav" trim 0 "${SCORE_LOOP}s"
   sx "$WORK/render.wav" "$WORK/tail.wav" trim "${SCORE_LOOP}s"
-  [ "$(soxi -s "$WORK/tail.wav")" -le "$SCORE_LOOP" ] || { echo "score tail longer than the loop" >&2; return 1; }
+  if [ "$(soxi -s "$WORK/tail.wav")" -gt "$SCORE_LOOP" ]; then
+    echo "score: the tail is longer than the loop" >&2
+    return 1
+  fi
   sx -m "$WORK/body.wav" "$WORK/tail.wav" "$WORK/folded.wav"
   sx "$WORK/folded.wav" "$WORK/folded.wav" "$WORK/folded.wav" "$WORK/three.wav" \
     "$@" rate -v $MUSIC_RATE trim "${half}s" "${half}s"
