@@ -15,13 +15,6 @@ fit() {
 # Release ramp on the last few milliseconds so a cut note never clicks.
 tail_ramp() { echo "fade t 0 ${1}s 256s"; }
 
-# Plucked string: bright and short in the upper octaves.
-inst_pluck() {
-  local s n=$3
-  s=$(semi "$2")
-  gen "$1" synth "${n}s" pluck "%$s" 0 0 50 25 80 gain -8 lowpass 4500 fade t 0.002 $(tail_ramp "$n")
-}
-
 # Music-box tine: a sine with a quiet partial two octaves up, decaying like a struck bar.
 inst_tine() {
   local s n=$3 d
@@ -31,13 +24,6 @@ inst_tine() {
   gen "$WORK/tine_h.wav" synth "$d" sine "%$((s + 24))" gain -20 fade l 0.001 "$d" "$d"
   mixdown "$WORK/tine.wav" "$WORK/tine_f.wav" "$WORK/tine_h.wav"
   fit "$WORK/tine.wav" "$1" "$n" $(tail_ramp "$n")
-}
-
-# A plucked string doubled by a tine, so that it stands out of a chord.
-inst_lead() {
-  inst_pluck "$WORK/lead_p.wav" "$2" "$3"
-  inst_tine "$WORK/lead_t.wav" "$2" "$3"
-  sx -m -v 1 "$WORK/lead_p.wav" -v 0.6 "$WORK/lead_t.wav" "$1"
 }
 
 # Struck bell or glockenspiel bar: inharmonic partials that die away faster the higher they are.
