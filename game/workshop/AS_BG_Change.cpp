@@ -1,6 +1,6 @@
 #include "game/workshop/AS_BG_Change.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/App.h"
 #include "game/data/MgrData.h"
@@ -14,10 +14,8 @@ void AS_BG_Change::Start() {
     const int car = data ? data->CurrentCar : 0;
     const int group = car / 6;
     UITexture* texture = GetComponent<UITexture>();
-    if (car < 0 || group >= static_cast<int>(_BGs.size())) {
-        Log::Error("{}: no background for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
-        return;
-    }
+    WR_ERROR_IF(car < 0 || group >= static_cast<int>(_BGs.size()),
+                "{}: no background for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
     if (texture) texture->mainTexture = _BGs[static_cast<size_t>(group)];
 }
 

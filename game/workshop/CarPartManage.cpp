@@ -1,5 +1,6 @@
 #include "game/workshop/CarPartManage.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -44,10 +45,7 @@ void CarPartManage::Update() {
 void CarPartManage::SpawnStep() {
     Car* car = Car::theCar;
     std::shared_ptr<PrefabAsset> prefab = carPart.Get();
-    if (!car || !prefab) {
-        Log::Error("{}: no {} to spawn parts", GetGameObject()->Path(), car ? "part template" : "Car");
-        return;
-    }
+    WR_ERROR_IF(!car || !prefab, "{}: no {} to spawn parts", GetGameObject()->Path(), car ? "part template" : "Car");
     const Camera* cam = Camera::GetMain();
     const float aspect = cam ? cam->GetAspect() : 4.0f / 3.0f;
     const int n = car->GetStepCount();

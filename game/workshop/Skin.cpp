@@ -1,6 +1,6 @@
 #include "game/workshop/Skin.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/ui/UISprite.h"
 #include "game/app/App.h"
 #include "game/data/MgrData.h"
@@ -13,10 +13,8 @@ void Skin::Start() {
     const MgrData* data = App::Data();
     const int car = data ? data->CurrentCar : 0;
     const int group = car / 6;
-    if (car < 0 || group >= static_cast<int>(spriteName.size())) {
-        Log::Error("{}: no picture for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
-        return;
-    }
+    WR_ERROR_IF(car < 0 || group >= static_cast<int>(spriteName.size()),
+                "{}: no picture for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
     if (UISprite* s = GetComponent<UISprite>()) {
         s->SetSprite(spriteName[static_cast<size_t>(group)]);
         s->MakePixelPerfect();

@@ -1,6 +1,6 @@
 #include "game/workshop/StageNumber.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/ui/UISprite.h"
 
 namespace wr {
@@ -13,10 +13,7 @@ void StageNumber::Awake() {
 }
 
 void StageNumber::SetNumber(int n) {
-    if (n < 0 || n >= static_cast<int>(SpriteNames.size())) {
-        Log::Error("{}: no number picture {}", GetGameObject()->Path(), n);
-        return;
-    }
+    WR_ERROR_IF(n < 0 || n >= static_cast<int>(SpriteNames.size()), "{}: no number picture {}", GetGameObject()->Path(), n);
     Number = n;
     if (UISprite* s = Sprite.Get()) s->SetSprite(SpriteNames[static_cast<size_t>(n)]);
 }
