@@ -92,7 +92,8 @@ TEST(Star, OneSoundWhateverTouchesItAndFiveQuietSparklesThenItGoes) {
 }
 
 TEST(Star, SparklesPlayTheirChimeOncePerArrival) {
-    // Each arrival asks for the chime: five arrivals far enough apart are five sounds.
+    // Each arrival asks for the chime: five arrivals further apart than the chime lasts are five
+    // sounds (a chime still ringing is not started again).
     const auto fixture = test::FixtureVehicle();
     DriveRun run(0, WithProps(json::array({Prop("Star", "Drive/Star", 3000, 120)})), &fixture);
     Star* star = World::Get().Find("Level/Star")->GetComponent<Star>();
@@ -105,7 +106,7 @@ TEST(Star, SparklesPlayTheirChimeOncePerArrival) {
     for (StarItem* s : items) {
         s->GetTransform().SetPosition(run.Car()->GetTransform().GetPosition());
         s->BeginChase();
-        run.h->RunFor(0.3);
+        run.h->RunFor(0.7);
         EXPECT_EQ(Starts("race_sun02"), ++expected);
         for (StarItem* other : items)
             if (other != s && !other->Arrived) other->Chasing = false;
