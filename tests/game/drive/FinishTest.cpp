@@ -66,6 +66,15 @@ TEST(Finish, OneCheerTheConfettiTheFlagAndTheRowAgain3sLater) {
         EXPECT_EQ(piece->GetLocalPosition().x, 0);
         EXPECT_EQ(piece->GetLocalPosition().y, 30);
     }
+    // Made and thrown inside the finish's trigger event, they fly up and out all the same.
+    run.h->RunFor(0.3);
+    float highest = 0, widest = 0;
+    for (Transform* piece : confetti->GetTransform().GetChildren()) {
+        highest = std::max(highest, piece->GetLocalPosition().y);
+        widest = std::max(widest, std::fabs(piece->GetLocalPosition().x));
+    }
+    EXPECT_GT(highest, 200);
+    EXPECT_GT(widest, 100);
     // Back through it and forward again: nothing more.
     in.Up(run.BesideCar(300));
     run.Car()->_Rigidbody->SetPosition(run.Car()->_Rigidbody->GetPosition() - Vec2{1.5f, 0});
