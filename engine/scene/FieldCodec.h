@@ -36,7 +36,10 @@ public:
         for (size_t i = 0; i < m_deferred.size(); ++i) m_deferred[i]();
         m_deferred.clear();
     }
+    /// A bad value: logged as a warning with the file and the object path; the load goes on.
     void Warn(const std::string& what) const;
+    /// An entry that cannot apply at all (an override that matches nothing): logged as an error.
+    void Error(const std::string& what) const;
 
 private:
     std::vector<std::function<void()>> m_deferred;

@@ -6,6 +6,13 @@
 //    "children": [ ... ], "template": "Prefabs/Star"}
 // A scene file is {"objects": [ ... ]}. References are paths inside the same file, resolved after
 // the whole file is built. Bad fields are logged with the file and the object path; the load goes on.
+//
+// An entry with "template" builds the template and then applies itself on top: a component entry
+// of a type the template has sets the fields of the n-th component of that type (the n-th entry of
+// the type), one marked "add": true adds a component, "children" adds objects, and
+//   "overrides": {"Body/Sprite": {"position": [0, 4], "components": [{"type": "UISprite", "spriteName": "x"}]}}
+// applies entries to objects below by name path, inside nested templates too. An override that
+// matches nothing is an error naming the file, the object path and the field.
 
 #include "engine/assets/Asset.h"
 #include "engine/scene/FieldCodec.h"
