@@ -19,7 +19,28 @@ function(_wr_write_if_changed path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# --- Resources: copied as they are --------------------------------------------------------------
+# --- Scenes and templates: checked against the game's type registry, written without defaults ---
+# wr-scenetool builds each file with the game's loader (nothing wakes) and fails the build on
+# anything the loader would log, with the file, the object path and the field. Templates, clips and
+# animations are found in the sources first, atlases and sounds in what the build made.
+#
+# Any asset rule can run the same check on files it generates (the vehicle tool's templates):
+#   add_custom_command(OUTPUT ... COMMAND wr-vehicle ... ${stage}
+#     COMMAND ${WR_SCENE_CHECK} --resources ${stage} ${stage}/Vehicles/x.prefab.json
+#     DEPENDS ${WR_SCENE_CHECK_DEPENDS} ...)
+# or write the compact form in place with ${WR_SCENE_BUILD} --resources ${stage} FILE FILE.
+file(GLOB_RECURSE _wr_template_sources CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/Resources/*.prefab.json)
+file(GLOB _wr_scenes CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/scenes/*.scene.json)
+list(SORT _wr_scenes)
+set(_wr_search --resources ${WR_ASSETS_SOURCE_DIR}/Resources --resources ${WR_RESOURCES_DIR})
+set(WR_SCENE_CHECK $<TARGET_FILE:wr-scenetool> check ${_wr_search})
+set(WR_SCENE_BUILD $<TARGET_FILE:wr-scenetool> build ${_wr_search})
+# What a check reads besides its file: every template source and, further down, every atlas
+# (appended once the atlas rules are known) and the sounds.
+set(WR_SCENE_CHECK_DEPENDS wr-scenetool ${_wr_template_sources})
+set(_wr_scene_rules "")  # "<src>|<out>" pairs, made below once the atlases are known
+
+# --- Resources: copied as they are, templates through the check -------------------------------
 file(GLOB_RECURSE _wr_resources RELATIVE ${WR_ASSETS_SOURCE_DIR}/Resources CONFIGURE_DEPENDS
   ${WR_ASSETS_SOURCE_DIR}/Resources/*)
 list(SORT _wr_resources)
@@ -30,26 +51,22 @@ foreach(rel IN LISTS _wr_resources)
   endif()
   set(_src ${WR_ASSETS_SOURCE_DIR}/Resources/${rel})
   set(_out ${WR_RESOURCES_DIR}/${rel})
-  add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${_src} ${_out}
-    DEPENDS ${_src}
-    COMMENT "Resource ${rel}"
-    VERBATIM)
+  if(_name MATCHES "\\.prefab\\.json$")
+    list(APPEND _wr_scene_rules "${_src}|${_out}")
+  else()
+    add_custom_command(OUTPUT ${_out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${_src} ${_out}
+      DEPENDS ${_src}
+      COMMENT "Resource ${rel}"
+      VERBATIM)
+  endif()
   list(APPEND _wr_asset_outputs ${_out})
 endforeach()
 
-# --- Scenes: refused at build time when they are not valid JSON ---------------------------------
-file(GLOB _wr_scenes CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/scenes/*.scene.json)
-list(SORT _wr_scenes)
 foreach(src IN LISTS _wr_scenes)
   get_filename_component(_name ${src} NAME)
-  set(_out ${WR_RESOURCES_DIR}/Scenes/${_name})
-  add_custom_command(OUTPUT ${_out}
-    COMMAND wr-check-json --copy ${src} ${_out}
-    DEPENDS wr-check-json ${src}
-    COMMENT "Scene ${_name}"
-    VERBATIM)
-  list(APPEND _wr_asset_outputs ${_out})
+  list(APPEND _wr_scene_rules "${src}|${WR_RESOURCES_DIR}/Scenes/${_name}")
+  list(APPEND _wr_asset_outputs ${WR_RESOURCES_DIR}/Scenes/${_name})
 endforeach()
 
 # --- Atlases: one per folder under assets/atlases ----------------------------------------------
@@ -82,10 +99,31 @@ foreach(atlas IN LISTS _wr_atlases)
   list(APPEND _wr_asset_outputs ${_png} ${_json})
 endforeach()
 
+# Every atlas is something a scene may name.
+foreach(atlas IN LISTS _wr_atlases)
+  list(APPEND WR_SCENE_CHECK_DEPENDS ${WR_RESOURCES_DIR}/Atlases/${atlas}.atlas.json ${WR_RESOURCES_DIR}/Atlases/${atlas}.png)
+endforeach()
+
 # --- Sounds, written by their own rules ---------------------------------------------------------
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake AND NOT WR_ASSETS_WITHOUT_SOUNDS)
   include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
 endif()
+
+# The scene and template rules, now that every atlas and sound rule exists.
+if(TARGET sounds)
+  list(APPEND WR_SCENE_CHECK_DEPENDS sounds)
+endif()
+foreach(rule IN LISTS _wr_scene_rules)
+  string(REPLACE "|" ";" rule "${rule}")
+  list(GET rule 0 _src)
+  list(GET rule 1 _out)
+  file(RELATIVE_PATH _rel ${WR_ASSETS_SOURCE_DIR} ${_src})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${WR_SCENE_BUILD} ${_src} ${_out}
+    DEPENDS ${_src} ${WR_SCENE_CHECK_DEPENDS}
+    COMMENT "Check ${_rel}"
+    VERBATIM)
+endforeach()
 
 # --- Bundles: zip files of built resources, declared in assets/bundles/<name>.json ---------------
 file(GLOB _wr_bundle_decls CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/bundles/*.json)
@@ -153,7 +191,7 @@ _wr_write_if_changed(${_record} "${_text}\n")
 
 add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
 # The tools come with the assets even while no asset needs one: the tools tests run them.
-add_dependencies(assets wr-atlas wr-bundle wr-check-json)
+add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-scenetool)
 if(TARGET sounds)
   add_dependencies(assets sounds)
 endif()

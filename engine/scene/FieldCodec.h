@@ -53,6 +53,13 @@ concept HasFromJson = requires(const nlohmann::json& j, T& v, LoadContext& c, st
     { T::FromJson(j, v, c, e) } -> std::same_as<bool>;
 };
 
+/// Codecs of plain values also write them back, in one canonical form: the build-time tools compare
+/// a field's value with its default that way. References and assets have no such form.
+template <class T>
+concept HasWrite = requires(const T& v) {
+    { FieldCodec<T>::Write(v) } -> std::same_as<nlohmann::json>;
+};
+
 namespace detail {
 Component* FindComponentOn(SceneObject* obj, bool (*match)(Component*));
 std::string JsonTypeName(const nlohmann::json& j);
@@ -83,6 +90,7 @@ requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)struct FieldCodec<T
         }
         return true;
     }
+    static nlohmann::json Write(const T& v) { return v; }
 };
 
 template <>
@@ -95,6 +103,7 @@ struct FieldCodec<bool> {
         v = j.get<bool>();
         return true;
     }
+    static nlohmann::json Write(bool v) { return v; }
 };
 
 template <>
@@ -107,6 +116,7 @@ struct FieldCodec<std::string> {
         v = j.get<std::string>();
         return true;
     }
+    static nlohmann::json Write(const std::string& v) { return v; }
 };
 
 template <NamedEnum E>
@@ -132,6 +142,7 @@ struct FieldCodec<E> {
         err = "expected a value name, got " + detail::JsonTypeName(j);
         return false;
     }
+    static nlohmann::json Write(E v) { return EnumName(v); }
 };
 
 template <>
@@ -142,6 +153,7 @@ struct FieldCodec<Vec2> {
         v = {f[0], f[1]};
         return true;
     }
+    static nlohmann::json Write(Vec2 v) { return {v.x, v.y}; }
 };
 
 template <>
@@ -152,12 +164,14 @@ struct FieldCodec<Vec3> {
         v = {f[0], f[1], f[2]};
         return true;
     }
+    static nlohmann::json Write(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 
 /// Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
 template <>
 struct FieldCodec<Color> {
     static bool Read(const nlohmann::json& j, Color& v, LoadContext&, std::string& err);
+    static nlohmann::json Write(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 
 template <class T>
@@ -177,6 +191,11 @@ struct FieldCodec<std::vector<T>> {
         v.swap(tmp);
         return true;
     }
+    static nlohmann::json Write(const std::vector<T>& v) requires HasWrite<T> {
+        nlohmann::json a = nlohmann::json::array();
+        for (const T& x : v) a.push_back(FieldCodec<T>::Write(x));
+        return a;
+    }
 };
 
 template <class T, size_t N>
@@ -194,6 +213,11 @@ struct FieldCodec<std::array<T, N>> {
             }
         v = tmp;
         return true;
+    }
+    static nlohmann::json Write(const std::array<T, N>& v) requires HasWrite<T> {
+        nlohmann::json a = nlohmann::json::array();
+        for (const T& x : v) a.push_back(FieldCodec<T>::Write(x));
+        return a;
     }
 };
 

@@ -431,7 +431,8 @@ SceneObject* ObjectLoader::InstantiateDoc(std::shared_ptr<const json> doc, const
     return o;
 }
 
-int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::string& file, const AssetSource* source) {
+int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::string& file, const AssetSource* source,
+                                   Transform* parent) {
     World& w = World::Get();
     const json& scene = *doc;
     const json* objects = nullptr;
@@ -440,7 +441,7 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
         Log::Error("{}: a scene needs an \"objects\" array", file);
         return 0;
     }
-    SceneObject* holder = w.CreateObject("__loading__");
+    SceneObject* holder = w.CreateObject("__loading__", parent);
     holder->SetActive(false);
     BuildState st;
     st.ctx.file = file;
@@ -453,9 +454,7 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
     st.roots = roots;
     st.ctx.findByPath = [&roots](const std::string& p) { return FindInRoots(roots, p); };
     st.ctx.RunDeferred();
-    for (SceneObject* r : roots) {
-        r->GetTransform().SetParent(nullptr, false);
-    }
+    for (SceneObject* r : roots) r->GetTransform().SetParent(parent, false);
     w.DestroyImmediate(holder);
     for (SceneObject* r : roots)
         if (r->IsActiveInHierarchy()) w.AwakeLoaded(r);

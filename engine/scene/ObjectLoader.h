@@ -45,9 +45,10 @@ public:
     /// Copies a live object by building it again from the file it came from, with its current
     /// transform; objects built in code are copied by name and transform only.
     static SceneObject* Clone(SceneObject* original, Transform* parent = nullptr);
-    /// Builds every object of a scene file into the active scene. Returns the number of roots.
+    /// Builds every object of a scene file into the active scene (or under parent, where the
+    /// build-time check keeps them inactive). Returns the number of roots.
     static int LoadSceneObjects(std::shared_ptr<const nlohmann::json> scene, const std::string& file,
-                                const AssetSource* source = nullptr);
+                                const AssetSource* source = nullptr, Transform* parent = nullptr);
 
 private:
     static SceneObject* InstantiateDoc(std::shared_ptr<const nlohmann::json> doc, const std::string& file, Transform* parent,

@@ -24,6 +24,8 @@ struct FieldInfo {
     std::string name;
     /// Reads the JSON value into the field; returns false with an error text when it cannot.
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string&)> read;
+    /// The field's value in canonical JSON; null for references and assets, which have none.
+    std::function<nlohmann::json(const Component&)> write;
 };
 
 using MessageHandler = std::function<void(Component&, const MessageArg&)>;
@@ -60,9 +62,14 @@ public:
     /// Binds a public field to its name in scene files.
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        m_info.fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
-                                     return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
-                                 }});
+        FieldInfo f;
+        f.name = name;
+        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+            return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
+        };
+        if constexpr (HasWrite<F>)
+            f.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
+        m_info.fields.push_back(std::move(f));
         return *this;
     }
 
