@@ -128,6 +128,12 @@ bool PrefabRef::FromJson(const json& j, PrefabRef& v, LoadContext& ctx, std::str
     return true;
 }
 
+bool PrefabRef::CheckAsset(const PrefabRef& v, std::string& err) {
+    if (!v.IsSet() || v.asset || Resources::Load<PrefabAsset>(v.path)) return true;
+    err = "template \"" + v.path + "\" not found";
+    return false;
+}
+
 namespace {
 
 struct BuildState {

@@ -34,6 +34,8 @@ struct PrefabRef {
     bool IsSet() const { return !path.empty() || asset; }
     std::shared_ptr<PrefabAsset> Get();
     static bool FromJson(const nlohmann::json& j, PrefabRef& v, LoadContext& ctx, std::string& err);
+    /// For the build-time check: whether the named template exists (loading it).
+    static bool CheckAsset(const PrefabRef& v, std::string& err);
 };
 
 class ObjectLoader {

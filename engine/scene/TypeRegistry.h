@@ -26,6 +26,8 @@ struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string&)> read;
     /// The field's value in canonical JSON; null for references and assets, which have none.
     std::function<nlohmann::json(const Component&)> write;
+    /// The build-time check of an asset the field names (a template): false when it does not exist.
+    std::function<bool(const Component&, std::string&)> checkAsset;
 };
 
 using MessageHandler = std::function<void(Component&, const MessageArg&)>;
@@ -69,6 +71,12 @@ public:
         };
         if constexpr (HasWrite<F>)
             f.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
+        if constexpr (requires(const F& v, std::string& e) {
+                          { F::CheckAsset(v, e) } -> std::same_as<bool>;
+                      })
+            f.checkAsset = [member](const Component& c, std::string& e) {
+                return F::CheckAsset(static_cast<const T&>(c).*member, e);
+            };
         m_info.fields.push_back(std::move(f));
         return *this;
     }

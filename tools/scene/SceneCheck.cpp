@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -39,7 +40,14 @@ private:
 
 void CollectAssetProblems(SceneObject* o, const std::string& file, const std::string& prefix, std::vector<std::string>& out) {
     std::vector<std::string> found;
-    for (auto& c : o->GetAllComponents()) c->CheckAssets(found);
+    for (auto& c : o->GetAllComponents()) {
+        c->CheckAssets(found);
+        for (const TypeInfo* t = c->GetTypeInfo(); t; t = t->Base())
+            for (const FieldInfo& f : t->fields) {
+                std::string err;
+                if (f.checkAsset && !f.checkAsset(*c, err)) found.push_back(t->name + "." + f.name + ": " + err);
+            }
+    }
     std::string path = o->Path();
     if (path.starts_with(prefix)) path.erase(0, prefix.size());
     for (auto& p : found) out.push_back(file + ": " + path + ": " + p);
