@@ -38,6 +38,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // null for abstract types
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MessageHandler> messages;
+    /// The type overrides a UI event hook (OnPress, OnClick or OnDrag): its object takes taps.
+    bool handlesUIEvents = false;
 
     const TypeInfo* Base() const;
     const FieldInfo* FindField(std::string_view field) const;  ///< searches the base chain too
@@ -123,6 +125,10 @@ struct TypeRegistrar {
         TypeInfo& info = TypeRegistry::Instance().Add(T::kTypeName);
         info.baseName = T::Super::kTypeName;
         if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+        // A hook that T (or a base below Component) overrides has a member pointer of that class.
+        info.handlesUIEvents = !std::is_same_v<decltype(&T::OnPress), void (Component::*)(bool)> ||
+                               !std::is_same_v<decltype(&T::OnClick), void (Component::*)()> ||
+                               !std::is_same_v<decltype(&T::OnDrag), void (Component::*)(Vec2)>;
         TypeBuilder<T> b(info);
         fill(b);
     }

@@ -283,6 +283,33 @@ TEST(UIEvents, ClickActionsNameTheComponentAndTheMethod) {
     }
 }
 
+TEST(UIEvents, BodiesWithoutAHandlerLetTapsThroughAndDropTargetsComeTopmostFirst) {
+    Scene s;
+    // A physics body drawn over both buttons, with nothing on it that takes UI events.
+    UISprite* body = s.ui.Sprite("body", {0, 0}, 400, 200, {0, 1, 0, 1}, 5);
+    auto* box = body->GetGameObject()->AddComponent<BoxCollider2D>();
+    box->size = {400, 200};
+    ASSERT_TRUE(box->usedByPhysics);
+    s.in.Tap(s.overlap);
+    EXPECT_EQ(s.frontRec->log, (Log{"down", "up", "click"})) << "the tap goes through the body to the button";
+    EXPECT_TRUE(s.backRec->log.empty());
+
+    // A body that handles taps takes them.
+    auto* bodyRec = body->GetGameObject()->AddComponent<EventRecorder>();
+    s.in.Tap(s.overlap);
+    EXPECT_EQ(bodyRec->log, (Log{"down", "up", "click"}));
+    EXPECT_EQ(s.frontRec->log.size(), 3u);
+
+    const Vec2 world = s.ui.camera->ScreenToWorldPoint({s.overlap.x, s.overlap.y, 0}).GetXY();
+    EXPECT_EQ(UICamera::FindWidgetsAt<EventRecorder>(world), (std::vector<EventRecorder*>{bodyRec, s.frontRec, s.backRec}));
+    const Vec2 backOnly = s.ui.camera->ScreenToWorldPoint({s.backOnly.x, s.backOnly.y, 0}).GetXY();
+    EXPECT_EQ(UICamera::FindWidgetsAt<UISprite>(backOnly), (std::vector<UISprite*>{body, s.back}));
+    const Vec2 nowhere = s.ui.camera->ScreenToWorldPoint({s.nowhere.x, s.nowhere.y, 0}).GetXY();
+    EXPECT_TRUE(UICamera::FindWidgetsAt<EventRecorder>(nowhere).empty());
+    s.front->GetGameObject()->SetActive(false);
+    EXPECT_EQ(UICamera::FindWidgetsAt<EventRecorder>(world), (std::vector<EventRecorder*>{bodyRec, s.backRec}));
+}
+
 TEST(UIEvents, MouseIsFingerZeroAndLayersMaskEvents) {
     Scene s;
     s.in.Click(s.overlap);
