@@ -1,5 +1,6 @@
 #include "engine/ui/EventDelegate.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -23,10 +24,7 @@ void EventDelegate::Execute() const {
     Component* c = FindComponent();
     const TypeInfo* info = c ? c->GetTypeInfo() : nullptr;
     const MessageHandler* h = info ? info->FindMessage(method) : nullptr;
-    if (!h) {
-        Log::Warning("{}: no {}.{} to run", o->Path(), component, method);
-        return;
-    }
+    WR_FAIL_IF(!h, "{}: no {}.{} to run", o->Path(), component, method);
     if (!c->IsDestroying()) (*h)(*c, arg);
 }
 
