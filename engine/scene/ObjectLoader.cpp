@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 using nlohmann::json;
@@ -257,6 +258,12 @@ void ReadComponents(const json& comps, SceneObject* o, BuildState& st, bool over
 // flag of one entry, onto an object that exists (made empty, or built from a template).
 void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
     st.ctx.objectPath = path;
+    // A misspelled key ("compnents") would otherwise leave its part of the object out unnoticed.
+    static constexpr std::string_view kKeys[] = {"name",  "template", "tag",        "layer",    "position", "rotation",
+                                                 "scale", "active",   "components", "children", "overrides"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            st.ctx.Warn("unknown key \"" + it.key() + "\"");
     // Inactive until the whole file is built: no lifecycle hook may see a half-built tree.
     if (auto it = j.find("tag"); it != j.end() && it->is_string()) o->SetTag(it->get<std::string>());
     if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) o->SetLayer(it->get<int>());
@@ -331,6 +338,7 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
 
     SceneObject* o = nullptr;
     bool fromTemplate = false;
+    if (auto it = j.find("template"); it != j.end() && !it->is_string()) st.ctx.Warn("template: expected a template name");
     if (auto it = j.find("template"); it != j.end() && it->is_string()) {
         // A nested template instance: its own objects, then this entry's overrides on top.
         std::shared_ptr<PrefabAsset> pa;

@@ -140,6 +140,7 @@ TEST_F(SceneToolTest, CheckNamesTheFileObjectPathAndFieldOfEveryKindOfProblem) {
         {{{"components", {{{"type", "App"}, {"_DebugConsole", "Debug/NoConsole"}}}}},
          "App._DebugConsole: template \"Debug/NoConsole\" not found"},
         {{{"template", "Prefabs/Nothing"}}, "template \"Prefabs/Nothing\" not found"},
+        {{{"compnents", json::array()}}, "unknown key \"compnents\""},
         {{{"template", "Prefabs/Star"}, {"overrides", {{"Glo", {{"active", false}}}}}}, "overrides: \"Glo\" matches no object"},
     };
     for (const Case& c : cases) {
