@@ -1,5 +1,5 @@
 #pragma once
-// Runs a program as the build runs it, for the tools tests: a real process, its output captured.
+// Runs the asset tools as the build runs them, for the tools tests: a real process, its output kept.
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ struct ToolResult {
     std::string output;  // stdout and stderr together
 };
 
-/// Runs a program, by path or as a tool of the build's tools folder, and waits for it.
+/// Runs a program by its path and waits for it; the code is 128 + the signal when one ended it.
 ToolResult RunProgram(const std::vector<std::string>& argv);
 /// Runs the build's tool of that name (tools/<tool>).
 ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args);

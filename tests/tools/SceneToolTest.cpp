@@ -74,9 +74,9 @@ add_custom_target(generated ALL DEPENDS ${stage}/Vehicles/cart.prefab.json)
 }
 
 ToolResult Build(const fs::path& dir) {
-    ToolResult configure = RunProgram({"cmake", "-S", dir.string(), "-B", (dir / "build").string(), "-G", "Ninja"});
+    ToolResult configure = RunProgram({WR_CMAKE_COMMAND, "-S", dir.string(), "-B", (dir / "build").string(), "-G", "Ninja"});
     if (configure.code != 0) return configure;
-    return RunProgram({"cmake", "--build", (dir / "build").string(), "--", "-k", "0"});
+    return RunProgram({WR_CMAKE_COMMAND, "--build", (dir / "build").string(), "--", "-k", "0"});
 }
 
 TEST_F(SceneToolTest, AMisspelledFieldFailsTheBuildWithItsFileAndObjectPath) {
@@ -133,7 +133,7 @@ TEST_F(SceneToolTest, CheckNamesTheFileObjectPathAndFieldOfEveryKindOfProblem) {
          "has no component UISprite"},
         {{{"components", {{{"type", "UISprite"}, {"atlas", "common"}, {"spriteName", "no_such_sprite"}}}}},
          "UISprite.spriteName: atlas \"common\" has no sprite \"no_such_sprite\""},
-        {{{"components", {{{"type", "UISprite"}, {"atlas", "no_such_atlas"}}}}}, "atlas \"no_such_atlas\" not found"},
+        {{{"components", {{{"type", "UISprite"}, {"atlas", "no_such_atlas"}}}}}, "UISprite.atlas: atlas \"no_such_atlas\""},
         {{{"components", {{{"type", "Animator"}, {"states", {{{"name", "Hop"}, {"clip", "Nowhere/Hop"}}}}}}}},
          "\"Hop\" plays \"Nowhere/Hop\""},
         {{{"components", {{{"type", "AudioSource"}, {"clip", "Audios/no_such_clip"}}}}}, "no sound clip \"Audios/no_such_clip\""},
