@@ -5,7 +5,7 @@
 #include <zip.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/RunTool.h"
+#include "tests/support/ToolRun.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,8 @@
 // wr-scenetool as the build runs it: a real build of a small asset folder through cmake/Assets.cmake,
 // and the tool's check and written form on real files against the built Resources.
 #include "tests/support/Harness.h"
-#include "tests/support/RunTool.h"
+#include "tests/support/Process.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +15,6 @@
 namespace fs = std::filesystem;
 // Written in the order given, as a person writes a file.
 using json = nlohmann::ordered_json;
-using wr::test::RunProgram;
 using wr::test::RunTool;
 using wr::test::ToolResult;
 
@@ -47,7 +47,7 @@ private:
 void WriteProject(const fs::path& dir) {
     std::string text = R"(cmake_minimum_required(VERSION 3.25)
 project(scenecheck NONE)
-foreach(tool wr-atlas wr-bundle wr-check-json wr-scenetool)
+foreach(tool wr-atlas wr-bundle wr-check-json wr-vehicle wr-scenetool)
   add_executable(${tool} IMPORTED)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION @TOOLS@/${tool})
 endforeach()
@@ -74,9 +74,13 @@ add_custom_target(generated ALL DEPENDS ${stage}/Vehicles/cart.prefab.json)
 }
 
 ToolResult Build(const fs::path& dir) {
-    ToolResult configure = RunProgram({WR_CMAKE_COMMAND, "-S", dir.string(), "-B", (dir / "build").string(), "-G", "Ninja"});
+    auto run = [](const std::vector<std::string>& argv) {
+        const wr::test::ProcessResult r = wr::test::RunProcess(argv);
+        return ToolResult{r.exitCode, r.output};
+    };
+    ToolResult configure = run({WR_CMAKE_COMMAND, "-S", dir.string(), "-B", (dir / "build").string(), "-G", "Ninja"});
     if (configure.code != 0) return configure;
-    return RunProgram({WR_CMAKE_COMMAND, "--build", (dir / "build").string(), "--", "-k", "0"});
+    return run({WR_CMAKE_COMMAND, "--build", (dir / "build").string(), "--", "-k", "0"});
 }
 
 TEST_F(SceneToolTest, AMisspelledFieldFailsTheBuildWithItsFileAndObjectPath) {
