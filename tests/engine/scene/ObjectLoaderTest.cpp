@@ -329,6 +329,23 @@ TEST(ObjectLoader, TemplateInstancesOverrideFieldsChildrenAndNestedTemplates) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ObjectLoader, ATemplateThatContainsItselfStopsAtTheDepthLimit) {
+    const std::string dir = test::MakeTempDir("wr-res");
+    std::filesystem::create_directories(dir + "/Prefabs");
+    std::ofstream(dir + "/Prefabs/Loop.prefab.json")
+        << json{{"name", "Loop"}, {"children", {{{"name", "Again"}, {"template", "Prefabs/Loop"}}}}}.dump();
+    test::HarnessConfig cfg;
+    cfg.resourcesDir = dir;
+    {
+        Harness h(cfg);
+        SceneObject* o = ObjectLoader::Instantiate(Resources::Load<PrefabAsset>("Prefabs/Loop"));
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(h.LogContains("objects nested too deep"));
+        EXPECT_LT(World::Get().ObjectCount(), 100u);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ObjectLoader, BrokenFilesDoNotCrash) {
     const std::string dir = test::MakeTempDir("wr-res");
     std::filesystem::create_directories(dir + "/Scenes");
