@@ -96,8 +96,9 @@ TEST(LevelTool, WritesTheSceneFromTheSource) {
     EXPECT_NEAR(start->at("position")[0].get<double>(), 900, 1);
     const json* finish = Find(level, "Finish");
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish->at("components")[1]["type"], "Target");
-    EXPECT_EQ(finish->at("components")[1]["_LevelName"], "e_test");
+    EXPECT_EQ(finish->at("template"), "Drive/Finish");
+    EXPECT_EQ(finish->at("components")[0]["type"], "Target");
+    EXPECT_EQ(finish->at("components")[0]["_LevelName"], "e_test");
     // Every prop, as many as the source asks for.
     EXPECT_EQ(CountTemplate(level, "Drive/Star"), 8);
     EXPECT_EQ(CountTemplate(level, "Drive/Crate"), 6);
@@ -109,7 +110,7 @@ TEST(LevelTool, WritesTheSceneFromTheSource) {
     EXPECT_EQ(follow["type"], "CameraFollow");
     EXPECT_GT(follow["minXAndY"][0].get<double>(), 512);
     // The way back.
-    EXPECT_NE(Find(r.scene["objects"][1], "Home"), nullptr);
+    EXPECT_EQ(r.scene["objects"][1]["template"], "Drive/LevelUI");
 }
 
 struct BadCase {

@@ -246,74 +246,15 @@ Json LevelScene(const LevelSource& l, const Terrain& t) {
     children.push_back({{"name", "Props"}, {"children", props}});
 
     // The finish: an arch over the road, a flag beside it, the confetti over the road.
-    Json finishObj = {
-        {"name", "Finish"},
-        {"position", P(finish.at.x, finish.at.y)},
-        {"components", Json::array({Json{{"type", "BoxCollider2D"},
-                                         {"isTrigger", true},
-                                         {"size", Json::array({80, 1400})},
-                                         {"offset", Json::array({0, 700})}},
-                                    Json{{"type", "Target"}, {"_LevelName", l.scene}}})},
-        {"children",
-         Json::array(
-             {Json{{"name", "Arch"},
-                   {"position", P(0, -8)},
-                   {"scale", Json::array({1.45, 1.45, 1})},
-                   {"components", Json::array({Renderer("celebrate", "finish_arch", -8, 0.5, 0)})}},
-              Json{{"name", "Flag"},
-                   {"position", P(360, -8)},
-                   {"components", Json::array({Renderer("celebrate", "finish_flag", -8, 19.0 / 120, 0)})}},
-              Json{{"name", "Confetti"},
-                   {"position", P(0, 110)},
-                   {"components", Json::array({Json{{"type", "UIPanel"}, {"sortingOrder", 60}},
-                                               Json{{"type", "TargetEffect"}, {"TargetEffectItem", "Drive/Confetti"}}})}}})}};
+    Json finishObj = {{"name", "Finish"},
+                      {"template", "Drive/Finish"},
+                      {"position", P(finish.at.x, finish.at.y)},
+                      {"components", Json::array({Json{{"type", "Target"}, {"_LevelName", l.scene}}})}};
     children.push_back(finishObj);
     level["children"] = children;
 
     // The UI: the way back to the vehicle row, in the top left corner.
-    auto ui = [](Json o) {
-        o["layer"] = LevelLayout::kUiLayer;
-        return o;
-    };
-    Json home = ui({{"name", "Home"},
-                    {"position", P(70, -70)},
-                    {"components",
-                     Json::array({Json{{"type", "Home"},
-                                       {"_LockSprite", "UI Root/Corner/TopLeft/Home/Lock"},
-                                       {"_UnlockSprite", "UI Root/Corner/TopLeft/Home/Unlock"},
-                                       {"_NextLevel", "select"}},
-                                  Json{{"type", "BoxCollider2D"}, {"usedByPhysics", false}, {"size", Json::array({120, 120})}}})},
-                    {"children", Json::array({ui({{"name", "Lock"},
-                                                  {"components", Json::array({Json{{"type", "UISprite"},
-                                                                                   {"atlas", "ui"},
-                                                                                   {"spriteName", "ui_home"},
-                                                                                   {"width", 120},
-                                                                                   {"height", 120},
-                                                                                   {"depth", 2}}})}}),
-                                              ui({{"name", "Unlock"},
-                                                  {"components", Json::array({Json{{"type", "UISprite"},
-                                                                                   {"atlas", "ui"},
-                                                                                   {"spriteName", "ui_home_open"},
-                                                                                   {"width", 120},
-                                                                                   {"height", 120},
-                                                                                   {"depth", 3}}})}})})}});
-    Json uiRoot = ui(
-        {{"name", "UI Root"},
-         {"components", Json::array({Json{{"type", "UIRoot"}, {"manualHeight", 768}}})},
-         {"children",
-          Json::array(
-              {ui({{"name", "Camera"},
-                   {"components", Json::array({Json{{"type", "Camera"},
-                                                    {"orthographicSize", 1},
-                                                    {"depth", 10},
-                                                    {"clearFlags", "Depth"},
-                                                    {"cullingMask", 1 << LevelLayout::kUiLayer}},
-                                               Json{{"type", "UICamera"}, {"eventReceiverMask", 1 << LevelLayout::kUiLayer}}})}}),
-               ui({{"name", "Corner"},
-                   {"components", Json::array({Json{{"type", "UIPanel"}, {"depth", 1}}})},
-                   {"children",
-                    Json::array(
-                        {ui({{"name", "TopLeft"}, {"position", P(-512, 384)}, {"children", Json::array({home})}})})}})})}});
+    Json uiRoot = {{"name", "UI Root"}, {"template", "Drive/LevelUI"}};
     Json gestures = {{"name", "GestureInput"}, {"components", Json::array({Json{{"type", "GestureController"}}})}};
     return Json{{"objects", Json::array({level, uiRoot, gestures})}};
 }
