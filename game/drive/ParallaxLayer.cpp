@@ -73,9 +73,14 @@ void ParallaxLayer::Draw(DrawContext& ctx) {
     const float v0 = static_cast<float>(s->y) / th, v1 = static_cast<float>(s->y + s->h) / th;
     const Affine2 toPixels = ctx.worldToPixels * toWorld;
     ctx.SetClip(nullptr);
+    // Edges on whole pixels: neighbouring tiles then meet exactly, where a renderer that copies
+    // rectangles would otherwise round them apart and leave a hairline of the clear colour.
+    const float perUnit = toPixels.a != 0 ? toPixels.a : 1;
+    auto snap = [&](float at) { return (std::round(toPixels.a * at + toPixels.tx) - toPixels.tx) / perUnit; };
     for (float left = first; left < hi.x; left += step) {
         if (left + w > lo.x) {
-            const Vec2 c[4] = {{left, bottom}, {left, top}, {left + w, top}, {left + w, bottom}};
+            const float l = snap(left), r = snap(left + w);
+            const Vec2 c[4] = {{l, bottom}, {l, top}, {r, top}, {r, bottom}};
             ctx.Quad(atlas->texture.get(), GetBlend(), toPixels, c, u0, v0, u1, v1, ToSdlColor(tint));
         }
         if (!tile) break;

@@ -24,7 +24,7 @@ json GoodLevel() {
     return json::parse(R"({
       "scene": "e_test", "expType": "Road", "art": "level_road", "sky": "road_sky", "far": "road_far",
       "mid": "road_mid", "fill": "road_fill", "top": "road_top",
-      "terrain": [{"flat": 3000}, {"ledge": 200, "springboard": true}, {"flat": 3000}, {"ramp": 1000, "rise": 100},
+      "terrain": [{"flat": 3000}, {"ledge": 200, "springboard": true}, {"flat": 1400}, {"points": [[600, 20], [1600, 0]]}, {"ramp": 1000, "rise": 100},
                   {"flat": 2000}, {"ledge": 150, "springboard": true}, {"flat": 5000}],
       "start": 900, "finish": 11500,
       "props": [
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "some stacked"},
         BadCase{"one rocket", [](json& l) { l["props"].erase(5); }, "at least 2 rockets"},
-        BadCase{"one springboard", [](json& l) { l["terrain"][5].erase("springboard"); }, "at least 2 springboards"},
+        BadCase{"one springboard", [](json& l) { l["terrain"][6].erase("springboard"); }, "at least 2 springboards"},
         BadCase{"crates on a slope", [](json& l) { l["props"][3]["crates"] = 6550; }, "must stand on flat ground"},
         BadCase{"a prop before the start", [](json& l) { l["props"][4]["rocket"] = 1000; }, "between the start and the finish"},
         BadCase{"the finish at the end", [](json& l) { l["finish"] = 16000; }, "of terrain after it"},

@@ -59,7 +59,7 @@ private:
     std::vector<std::string>& m_errors;
 };
 
-const std::set<std::string> kPieceKinds = {"flat", "slope", "hill", "ramp", "bumps", "ledge"};
+const std::set<std::string> kPieceKinds = {"flat", "slope", "hill", "ramp", "bumps", "ledge", "points"};
 const std::set<std::string> kPropKinds = {"star", "stars", "crates", "rocket", "speedboard"};
 const std::set<std::string> kExpTypes = {"City", "DongXue", "Hill", "Road"};
 
@@ -69,10 +69,27 @@ void ReadPiece(const Json& j, size_t i, Reader& r, LevelSource& out) {
     std::string kind;
     for (const std::string& k : kPieceKinds)
         if (j.contains(k)) kind = k;
-    if (kind.empty()) return r.Add(where + "needs one of flat, slope, hill, ramp, bumps, ledge");
+    if (kind.empty()) return r.Add(where + "needs one of flat, slope, hill, ramp, bumps, ledge, points");
     r.RejectUnknown(j, {kind, "rise", "count", "springboard"}, where);
     TerrainPiece p;
     p.kind = kind;
+    if (kind == "points") {
+        // Straight lines through points given from the piece's start, going right.
+        double lastX = 0;
+        for (const Json& q : j["points"]) {
+            if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) {
+                r.Add(where + "\"points\" must be [[dx, dy], ...]");
+                return;
+            }
+            const Vec v{q[0].get<double>(), q[1].get<double>()};
+            if (v.x <= lastX) r.Add(where + "points must go right");
+            lastX = v.x;
+            p.points.push_back(v);
+        }
+        if (p.points.empty()) r.Add(where + "\"points\" is empty");
+        out.terrain.push_back(p);
+        return;
+    }
     const double v = r.Number(j, kind.c_str(), 0, where);
     if (kind == "ledge") {
         p.rise = v;

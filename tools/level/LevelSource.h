@@ -15,11 +15,12 @@ struct Vec {
 
 /// A piece of terrain, continuing from where the last one ended.
 struct TerrainPiece {
-    std::string kind;  ///< flat, slope, hill, ramp, bumps, ledge
+    std::string kind;  ///< flat, slope, hill, ramp, bumps, ledge, points
     double length = 0;
     double rise = 0;           ///< up (negative: down); a ledge's drop is positive
     int count = 1;             ///< bumps
     bool springboard = false;  ///< a ledge with a springboard at its foot
+    std::vector<Vec> points;   ///< points: straight lines through these, from the piece's start
 };
 
 struct PropSource {

@@ -47,6 +47,9 @@ Terrain::Terrain(const std::vector<TerrainPiece>& pieces) {
             sample(p.length, [&](double t) { return p.rise * (1 - std::cos(kPi * t)) / 2; });
         } else if (p.kind == "bumps") {
             sample(p.length, [&](double t) { return p.rise * (1 - std::cos(2 * kPi * t * p.count)) / 2; });
+        } else if (p.kind == "points") {
+            for (const Vec& q : p.points) Add({from.x + q.x, from.y + q.y});
+            at = m_surface.back();
         } else if (p.kind == "ledge") {
             if (p.springboard) {
                 // A kicker before the drop: the vehicle leaves the edge rising a little and flies
