@@ -133,8 +133,8 @@ TEST(GameMain, RelativeFoldersAreReadFromTheWorkingFolder) {
     const std::string streaming = fs::relative(WR_STREAMING_DIR).string();
     const std::string resources = fs::relative(WR_RESOURCES_DIR).string();
     ASSERT_FALSE(streaming.empty() || streaming.starts_with("/"));
-    const ProcessResult r = RunGame({"--seconds", "6", "--verbose", "--trace", "--set", "_AssetType=Bundle", "--streaming",
-                                     streaming, "--resources", resources});
+    const ProcessResult r = RunGame({"--seconds", "6", "--verbose", "--trace", "--set", "_AssetType=Bundle", "--set",
+                                     "MgrData.isCachaAD=false", "--streaming", streaming, "--resources", resources});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.CountLines("scene logo loaded"), 1) << r.output;
     EXPECT_EQ(r.CountLines("error:") + r.CountLines("warning:"), 0) << r.output;
