@@ -114,10 +114,27 @@ void App::SetScene(MgrScene* scene) {
         return;
     }
     Instance();
+    // A scene's own manager may wake after its back-key handler, which then met a default
+    // manager made on demand: the handler moves over to the scene's own one.
+    if (MgrScene* old = s_scene.Get(); old && old != scene && !scene->GetViewRegistry())
+        scene->m_viewRegistry = old->m_viewRegistry;
     s_scene = scene;
 }
 
 void MgrScene::Awake() { App::SetScene(this); }
+
+ViewRegistry* MgrScene::GetViewRegistry() const {
+    Component* c = m_viewRegistry.Get();
+    return c && !c->IsDestroying() ? dynamic_cast<ViewRegistry*>(c) : nullptr;
+}
+
+void MgrScene::SetViewRegistry(Component* registry) {
+    if (registry && !dynamic_cast<ViewRegistry*>(registry)) {
+        Log::Error("{} keeps no view list", registry->TypeName());
+        return;
+    }
+    m_viewRegistry = registry;
+}
 
 void App::Awake() {
     if (!s_instance) s_instance = this;

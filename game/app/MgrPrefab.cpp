@@ -9,11 +9,6 @@
 #include "game/parent/NumLockView.h"
 #include "game/util/MgrTool.h"
 
-#if __has_include("game/screens/QuitApp.h")
-#include "game/screens/QuitApp.h"
-#define WR_HAS_QUIT_APP 1
-#endif
-
 namespace wr {
 
 WR_REGISTER_COMPONENT(MgrPrefab) {}
@@ -59,12 +54,23 @@ SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<Pref
     return view;
 }
 
-SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
-    auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
-    if (!prefab) return nullptr;
+std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     std::vector<UIRoot*> roots;
     for (UIRoot* r : UIRoot::GetList())
         if (r && r->GetGameObject() && r->GetGameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
+    return roots;
+}
+
+void MgrPrefab::RegisterView(SceneObject* view) {
+    if (!view) return;
+    if (MgrScene* scene = App::Scene())
+        if (ViewRegistry* views = scene->GetViewRegistry()) views->RegisterView(view);
+}
+
+SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
+    auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
+    if (!prefab) return nullptr;
+    const std::vector<UIRoot*> roots = LiveRoots();
     if (roots.empty()) {
         Log::Info("scenes is no UI Root !");
         return nullptr;
@@ -74,13 +80,38 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
         SceneObject* view = AddChild(r->GetGameObject(), prefab);
         if (!view) return nullptr;
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
-#ifdef WR_HAS_QUIT_APP
-        if (auto* back = World::Get().FindObjectOfType<QuitApp>()) back->RegisterView(view);
-#endif
+        RegisterView(view);
         return view;
     }
     Log::Info("sences is UIRoot name is not UI Root !");
     return nullptr;
+}
+
+SceneObject* MgrPrefab::OpenView(const std::string& path) {
+    auto prefab = Resources::Load<PrefabAsset>(path);
+    if (!prefab) {
+        Log::Warning("no view template \"{}\"", path);
+        return nullptr;
+    }
+    const std::vector<UIRoot*> roots = LiveRoots();
+    if (roots.empty()) {
+        Log::Info("scenes is no UI Root !");
+        return nullptr;
+    }
+    SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
+    RegisterView(view);
+    return view;
+}
+
+SceneObject* MgrPrefab::OpenViewAtTop(const std::string& path) {
+    auto prefab = Resources::Load<PrefabAsset>(path);
+    if (!prefab) {
+        Log::Warning("no view template \"{}\"", path);
+        return nullptr;
+    }
+    SceneObject* view = ObjectLoader::Instantiate(prefab);
+    RegisterView(view);
+    return view;
 }
 
 }  // namespace wr
