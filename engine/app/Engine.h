@@ -2,7 +2,7 @@
 // The engine: options from the command line, the two drivers (window and headless) and the one
 // frame loop they share.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 #include <SDL.h>
 
@@ -15,7 +15,16 @@
 
 namespace wr {
 
+/// Who the game is; the game fills it in, the engine writes no name of its own.
+struct GameIdentity {
+    std::string windowTitle;   ///< the window's title
+    std::string organisation;  ///< with application: the per-user data folder <user data>/<organisation>/<application>/
+    std::string application;
+    std::string userAgent;  ///< User-Agent of web requests; empty: none
+};
+
 struct EngineOptions {
+    GameIdentity identity;
     bool headless = false;
     int width = 1024;
     int height = 768;
@@ -84,6 +93,7 @@ public:
 
 private:
     void DrawFrame();
+    void SyncDisplay();
     EngineOptions m_opts;
     bool m_initialised = false;
     bool m_sdlVideo = false;

@@ -27,7 +27,8 @@ RoutineHandle Component::StartRoutine(Routine r) {
         Log::Warning("routine not started: {} on {} is inactive", TypeName(), m_object ? m_object->GetName() : "?");
         return 0;
     }
-    return RoutineScheduler::Instance().Start(std::move(r), this);
+    if (!m_routines) m_routines = std::make_unique<std::vector<RoutineHandle>>();
+    return RoutineScheduler::Instance().Start(std::move(r), this, m_routines.get());
 }
 
 void Component::StopRoutine(RoutineHandle h) {

@@ -91,7 +91,6 @@ public:
 private:
     friend class World;
     friend class SceneObject;
-    friend class RoutineScheduler;
     // Small fields first: they share the base's tail, so a derived component's own fields
     // start within the cache line of its vtable pointer.
     bool m_enabled = true;

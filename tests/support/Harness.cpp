@@ -48,6 +48,7 @@ void Harness::Start() {
     o.height = m_cfg.height;
     o.seed = m_cfg.seed;
     o.dataDir = m_cfg.dataDir;
+    o.identity = m_cfg.identity;
     o.resourcesDir = m_cfg.resourcesDir;
     o.streamingDir = m_cfg.streamingDir;
     o.systemLanguage = m_cfg.systemLanguage;

@@ -21,6 +21,7 @@ struct HarnessConfig {
     std::string dataDir;                                    ///< empty: a fresh temporary folder, removed afterwards
     std::string resourcesDir = WR_RESOURCES_DIR;
     std::string streamingDir = WR_STREAMING_DIR;
+    GameIdentity identity;  ///< empty: the engine's neutral defaults
 };
 
 class Harness {

@@ -1,9 +1,9 @@
 // The showcase scene: it loads without a complaint, its physics settles, and the game's own
 // --screenshot option writes what it shows headless.
 
-#include "engine/input/UICamera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace wr {
 
 class EngineSystem {
@@ -26,6 +28,8 @@ public:
 
 /// Registers a system instance for the life of the process.
 void RegisterEngineSystem(EngineSystem* system);
+/// Every registered system, lowest Order() first.
+const std::vector<EngineSystem*>& EngineSystems();
 
 }  // namespace wr
 
