@@ -5,10 +5,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/World.h"
 #include "game/app/App.h"
+#include "game/parent/NumLockView.h"
 #include "game/screens/QuitApp.h"
 #include "tests/support/Harness.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/UiScene.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -49,6 +52,18 @@ struct ParentScene {
     void Down(SceneObject* o) { input->Down(At(o)); }
     void Up(SceneObject* o) { input->Up(At(o)); }
     void Back() { input->Back(); }
+
+    /// The number gate that is open now, or null.
+    static NumLockView* OpenGate() { return World::Get().FindObjectOfType<NumLockView>(); }
+    /// Answers the open gate right (or closes it) and waits until it has gone.
+    void AnswerGate(bool right) {
+        NumLockView* gate = OpenGate();
+        ASSERT_NE(gate, nullptr) << "no gate is open";
+        Tap(right ? gate->_Anses[static_cast<size_t>(gate->CorrectIndex())].Get() : gate->_Close.Get());
+        h->RunFor(0.7);
+    }
+    /// How many addresses were opened (headless runs log them instead of opening a browser).
+    int UrlsOpened() const { return h->CountLog("open url:"); }
 
     std::unique_ptr<Harness> h;
     UiScene ui;
