@@ -61,6 +61,14 @@ std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     return roots;
 }
 
+void MgrPrefab::CloseView(SceneObject* view) {
+    if (!view || view->IsDestroying()) return;
+    if (MgrPrefab* prefab = App::Prefab())
+        prefab->DestroyView(view, 0);
+    else
+        World::Get().Destroy(view);
+}
+
 void MgrPrefab::RegisterView(SceneObject* view) {
     if (!view) return;
     if (MgrScene* scene = App::Scene())

@@ -46,6 +46,9 @@ public:
     /// Opens the template at `path` at the top level of the scene. Null without the template.
     SceneObject* OpenViewAtTop(const std::string& path);
 
+    /// Closes a view now (DestroyView with no delay); every way a view goes away goes through here.
+    static void CloseView(SceneObject* view);
+
     /// Records a view with the current scene's back-key handler, when the scene has one.
     static void RegisterView(SceneObject* view);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
 #include "game/app/App.h"
+#include "game/app/MgrPrefab.h"
 #include "game/util/MgrTool.h"
 
 #include <string>
@@ -124,7 +125,7 @@ Routine NumLockView::Pass() {
     co_await Wait::RealSeconds(kSuccessAfterSec);
     if (m_success) m_success();
     co_await Wait::RealSeconds(kDestroyAfterSec - kSuccessAfterSec);
-    World::Get().Destroy(GetGameObject());
+    MgrPrefab::CloseView(GetGameObject());
 }
 
 void NumLockView::OnClosePress(bool down) {
@@ -138,7 +139,7 @@ void NumLockView::OnClosePress(bool down) {
 Routine NumLockView::Close() {
     co_await Wait::RealSeconds(kCloseAfterSec);
     if (m_cancel) m_cancel();
-    World::Get().Destroy(GetGameObject());
+    MgrPrefab::CloseView(GetGameObject());
 }
 
 }  // namespace wr

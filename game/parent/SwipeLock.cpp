@@ -5,6 +5,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UISprite.h"
 #include "game/app/App.h"
+#include "game/app/MgrPrefab.h"
 
 #include <cmath>
 
@@ -22,7 +23,7 @@ void SwipeLock::Start() {
     Ref<SwipeLock> self(this);
     if (SceneObject* close = Close.Get())
         UIEventListener::Get(close).onClick = [self](SceneObject*) {
-            if (SwipeLock* s = self.Get()) World::Get().Destroy(s->GetGameObject());
+            if (SwipeLock* s = self.Get()) MgrPrefab::CloseView(s->GetGameObject());
         };
     m_hintIndex = static_cast<int>(std::fmod(Random::Value() * 100.0f, 4.0f));
     if (UISprite* hint = HintSprite.Get()) hint->spriteName = HintNames[static_cast<size_t>(m_hintIndex)];
@@ -68,7 +69,7 @@ void SwipeLock::OnSwipe(const SwipeEvent& e) {
 }
 
 void SwipeLock::Pass() {
-    World::Get().Destroy(GetGameObject());
+    MgrPrefab::CloseView(GetGameObject());
     if (m_success) m_success();
 }
 
@@ -78,7 +79,7 @@ void SwipeLock::SetSuccessAction(Action action) {
         case ExportType::GoogleFree:
         case ExportType::GooglePaid:
             if (action) action();
-            World::Get().Destroy(GetGameObject());
+            MgrPrefab::CloseView(GetGameObject());
             break;
         case ExportType::HuaWeiFree:
         case ExportType::ApplePay:

@@ -5,6 +5,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "game/app/App.h"
 #include "game/app/MgrLevel.h"
+#include "game/app/MgrPrefab.h"
 #include "game/audio/MgrAudio.h"
 #include "game/util/MgrTool.h"
 
@@ -60,7 +61,7 @@ void ConfirmView::OnTap(SceneObject* tapped, bool leave) {
         if (leave || !OtherConfirmationOpen(view.Get())) Time::SetTimeScale(1);
         if (leave)
             if (MgrLevel* level = App::Level()) level->LoadScene(target, 0, SceneLoadType::LoadingCacheStreamFadeAsync);
-        if (SceneObject* v = view.Get(); v && !v->IsDestroying()) World::Get().Destroy(v);
+        MgrPrefab::CloseView(view.Get());
     };
     if (tool)
         tool->DelayInvoke(kActionDelaySec, action, true);

@@ -45,7 +45,7 @@ void QuitApp::OnBackKey() {
         SceneObject* top = _ViewLists.back().Get();
         _ViewLists.pop_back();
         if (auto* view = top->GetComponent<ViewBase>()) view->OnBackKeyClose();
-        World::Get().Destroy(top);
+        MgrPrefab::CloseView(top);
         return;
     }
     switch (_BackType) {
