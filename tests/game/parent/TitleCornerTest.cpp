@@ -1,0 +1,79 @@
+// The parent's corner of the real title scene: the face and the three buttons where a child's
+// play does not reach them, each page closed first by the back key, which then quits.
+
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/MgrLanguage.h"
+#include "game/parent/AppleRateView.h"
+#include "game/parent/PrivacyPolicy.h"
+#include "game/parent/Rate.h"
+#include "tests/game/parent/ParentScene.h"
+
+#include <gtest/gtest.h>
+
+namespace wr {
+namespace {
+
+using test::Harness;
+using test::HarnessConfig;
+using test::InputDriver;
+using test::ParentScene;
+
+TEST(TitleCorner, ThePagesOpenOverTheTitleAndTheBackKeyClosesThemBeforeItQuits) {
+    HarnessConfig cfg;
+    cfg.sets = {{"_ExportModel", "Debug"}};
+    Harness h(cfg);
+    InputDriver input(h);
+    App::Language()->SetLanguage(LanguageType::English);
+    SceneManager::LoadScene("title");
+    h.RunFor(1.5);
+
+    auto* face = World::Get().FindObjectOfType<AppleRateView>();
+    ASSERT_NE(face, nullptr) << "the face shows on the Google channel";
+    const Vec2 faceAt = ParentScene::At(face->_SkeAni->GetGameObject());
+    EXPECT_GT(faceAt.x, 1024 * 0.75f);
+    EXPECT_GT(faceAt.y, 768 * 0.6f) << "in the top-right corner, away from the play button";
+
+    SceneObject* corner = World::Get().Find("UI Root/ParentCorner");
+    ASSERT_NE(corner, nullptr);
+    auto* privacy = corner->GetComponentInChildren<PageButton>();
+    ASSERT_NE(privacy, nullptr);
+    input.Tap(ParentScene::At(privacy->_English.Get()));
+    auto* page = World::Get().FindObjectOfType<PrivacyPolicy>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetName(), "privacy_english");
+    Ref<SceneObject> open(page->GetGameObject());
+
+    input.Back();
+    EXPECT_FALSE(open) << "the page goes first";
+    EXPECT_FALSE(Platform::QuitRequested());
+    input.Back();
+    EXPECT_TRUE(Platform::QuitRequested()) << "then the title quits";
+    Platform::ClearQuit();
+}
+
+TEST(TitleCorner, TheRateButtonOpensTheGateAndNoAddressLeavesUntilTheRightAnswer) {
+    HarnessConfig cfg;
+    cfg.sets = {{"_ExportModel", "Debug"}};
+    Harness h(cfg);
+    InputDriver input(h);
+    SceneManager::LoadScene("title");
+    h.RunFor(1.5);
+    auto* rate = World::Get().FindObjectOfType<Rate>();
+    ASSERT_NE(rate, nullptr);
+    input.Tap(ParentScene::At(rate->OK.Get()));
+    NumLockView* gate = ParentScene::OpenGate();
+    ASSERT_NE(gate, nullptr);
+    h.RunFor(0.3);
+    const int wrong = (gate->CorrectIndex() + 1) % NumLockView::kAnswerCount;
+    input.Tap(ParentScene::At(gate->_Anses[static_cast<size_t>(wrong)].Get()));
+    h.RunFor(1);
+    EXPECT_EQ(h.CountLog("open url:"), 0);
+    input.Tap(ParentScene::At(gate->_Anses[static_cast<size_t>(gate->CorrectIndex())].Get()));
+    h.RunFor(0.7);
+    EXPECT_EQ(h.CountLog("open url:"), 1);
+    EXPECT_EQ(Platform::LastOpenedURL(), App::Instance()->_RateUrlGoogleFree);
+}
+
+}  // namespace
+}  // namespace wr
