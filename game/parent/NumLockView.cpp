@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenScale.h"
@@ -93,6 +94,10 @@ void NumLockView::OnAnswerPress(int index, bool down) {
     if (!button) return;
     const bool right = index == m_correctIndex;
     if (down) {
+        // A palm or a hand mashing the buttons is a child, not a parent answering: a press made
+        // while another finger is on the screen does not count, and neither does its release.
+        m_pressCounts[static_cast<size_t>(index)] = Input::GetTouchCount() <= 1;
+        if (!m_pressCounts[static_cast<size_t>(index)]) return;
         if (m_baseScale == Vec3(0, 0, 0)) m_baseScale = button->GetTransform().GetLocalScale();
         ScaleRealTime(button, kBounceSec, m_baseScale * 1.2f);
         Ref<SceneObject> ref(button);
@@ -111,7 +116,7 @@ void NumLockView::OnAnswerPress(int index, bool down) {
             }
         return;
     }
-    if (!right) return;
+    if (!right || !m_pressCounts[static_cast<size_t>(index)]) return;
     // One pass per gate: a second release of the right answer must not run the action again.
     m_done = true;
     DetachAll();

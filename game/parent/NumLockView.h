@@ -61,6 +61,7 @@ private:
     int m_correctIndex = 0;
     int m_a = 0, m_b = 0;
     Vec3 m_baseScale{0, 0, 0};
+    std::array<bool, kAnswerCount> m_pressCounts{};
     bool m_done = false;
 };
 

@@ -101,6 +101,23 @@ TEST(NumLockView, AWrongAnswerShakesAndBouncesButTheQuestionStaysAndTheRightOneP
     EXPECT_EQ(g.cancelled, 0);
 }
 
+TEST(NumLockView, APressMadeWithAnotherFingerDownDoesNotCount) {
+    ParentScene s;
+    Gate g(s);
+    ASSERT_NE(g.lock, nullptr);
+    SceneObject* right = g.Answer(g.lock->CorrectIndex());
+    s.input->Down(ParentScene::At(g.Answer(g.Wrong())), 0);
+    s.input->Down(ParentScene::At(right), 1);
+    s.input->Up(ParentScene::At(right), 1);
+    s.input->Up(ParentScene::At(g.Answer(g.Wrong())), 0);
+    s.h->RunFor(1);
+    EXPECT_EQ(g.passed, 0) << "a hand on the buttons is not an answer";
+    EXPECT_TRUE(g.view);
+    s.Tap(right);
+    s.h->RunFor(0.7);
+    EXPECT_EQ(g.passed, 1) << "one finger on the right answer still passes";
+}
+
 TEST(NumLockView, WorksWhileTheGameClockStandsStill) {
     for (bool close : {false, true}) {
         SCOPED_TRACE(close ? "closed" : "solved");
