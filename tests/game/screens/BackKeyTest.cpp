@@ -153,5 +153,28 @@ TEST(ConfirmView, TheBackKeyInsideTheDelayOfYesClosesAtOnceAndTheLeaveStillHappe
     EXPECT_EQ(App::Level()->TargetScene(), "select");
 }
 
+TEST(ConfirmView, YesInALevelGoesBackToTheSelectionRowWithTheClockRunning) {
+    test::HarnessConfig cfg;
+    cfg.sets = {{"_ExportModel", "Debug"}};
+    test::Harness h(cfg);
+    nlohmann::json level = test::MarkerScene("Road");
+    level["objects"].push_back(
+        {{"name", "BackKey"}, {"components", {{{"type", "QuitApp"}, {"_BackType", "EXP"}, {"LevelName", "select"}}}}});
+    level["objects"][1]["children"].push_back(
+        {{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"orthographicSize", 1}}, {{"type", "UICamera"}}}}});
+    test::SceneFixtures scenes({{"e_test", level}, {"select", test::MarkerScene("Row")}});
+    SceneManager::LoadScene("e_test");
+    h.RunFor(0.5);
+    test::InputDriver input(h);
+    input.Back();
+    h.RunFrames(1);
+    ConfirmView* confirm = OpenConfirmation();
+    ASSERT_NE(confirm, nullptr);
+    input.Tap(ParentScene::At(confirm->trueButton.Get()));
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "select"; }, 8));
+    EXPECT_EQ(Time::GetTimeScale(), 1);
+    EXPECT_NE(World::Get().Find("Row"), nullptr);
+}
+
 }  // namespace
 }  // namespace wr
