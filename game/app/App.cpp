@@ -124,10 +124,7 @@ ViewRegistry* MgrScene::GetViewRegistry() const {
 }
 
 void MgrScene::SetViewRegistry(Component* registry) {
-    if (registry && !dynamic_cast<ViewRegistry*>(registry)) {
-        Log::Error("{} keeps no view list", registry->TypeName());
-        return;
-    }
+    WR_FAIL_IF(registry && !dynamic_cast<ViewRegistry*>(registry), "{} keeps no view list", registry->TypeName());
     m_viewRegistry = registry;
 }
 

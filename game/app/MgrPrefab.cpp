@@ -1,6 +1,7 @@
 #include "game/app/MgrPrefab.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
@@ -97,10 +98,7 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
 
 SceneObject* MgrPrefab::OpenView(const std::string& path) {
     auto prefab = Resources::Load<PrefabAsset>(path);
-    if (!prefab) {
-        Log::Warning("no view template \"{}\"", path);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!prefab, nullptr, "no view template \"{}\"", path);
     const std::vector<UIRoot*> roots = LiveRoots();
     if (roots.empty()) {
         Log::Info("scenes is no UI Root !");
@@ -113,10 +111,7 @@ SceneObject* MgrPrefab::OpenView(const std::string& path) {
 
 SceneObject* MgrPrefab::OpenViewAtTop(const std::string& path) {
     auto prefab = Resources::Load<PrefabAsset>(path);
-    if (!prefab) {
-        Log::Warning("no view template \"{}\"", path);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!prefab, nullptr, "no view template \"{}\"", path);
     SceneObject* view = ObjectLoader::Instantiate(prefab);
     RegisterView(view);
     return view;

@@ -1,5 +1,6 @@
 #include "game/parent/KidLock.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/app/App.h"
@@ -22,10 +23,7 @@ SceneObject* KidLock::Run(std::function<void()> action) {
 }
 
 bool KidLock::OpenUrl(const std::string& url) {
-    if (url.empty()) {
-        Log::Warning("no address to open");
-        return false;
-    }
+    WR_FAIL_IF_V(url.empty(), false, "no address to open");
     return Platform::OpenURL(url);
 }
 
