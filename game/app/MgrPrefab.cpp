@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UIRoot.h"
 #include "game/app/App.h"
 #include "game/parent/NumLockView.h"
@@ -31,8 +32,25 @@ void MgrPrefab::DestroyView(SceneObject* view, float delay) {
             delay, [this, ref] { DestroyNow(ref); }, false);
 }
 
+void MgrPrefab::TraceEvent(const std::string& what) {
+    if (TraceEnabled()) Trace(fmt::format("{} at {:.3f}s", what, Time::GetUnscaledTime()));
+}
+
+void MgrPrefab::NoteOpened(SceneObject* view, const std::string& path) {
+    if (!view) return;
+    std::erase_if(m_open, [](const auto& v) { return !v.first; });
+    m_open.emplace_back(Ref<SceneObject>(view), path);
+    TraceEvent("view open " + path);
+}
+
 void MgrPrefab::DestroyNow(const Ref<SceneObject>& view) {
     if (!view) return;
+    for (auto it = m_open.begin(); it != m_open.end(); ++it)
+        if (it->first == view.Get()) {
+            TraceEvent("view closed " + it->second);
+            m_open.erase(it);
+            break;
+        }
     World::Get().Destroy(view.Get());
     // The view goes at the end of this frame; what it alone held can be let go after that.
     StartRoutine(ReleaseAfterDestroy());
@@ -88,6 +106,7 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
         if (r->GetGameObject()->GetName() != kUIRootName) continue;
         SceneObject* view = AddChild(r->GetGameObject(), prefab);
         if (!view) return nullptr;
+        NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
         RegisterView(view);
         return view;
@@ -105,6 +124,7 @@ SceneObject* MgrPrefab::OpenView(const std::string& path) {
         return nullptr;
     }
     SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
+    NoteOpened(view, path);
     RegisterView(view);
     return view;
 }
@@ -113,6 +133,7 @@ SceneObject* MgrPrefab::OpenViewAtTop(const std::string& path) {
     auto prefab = Resources::Load<PrefabAsset>(path);
     WR_FAIL_IF_V(!prefab, nullptr, "no view template \"{}\"", path);
     SceneObject* view = ObjectLoader::Instantiate(prefab);
+    NoteOpened(view, path);
     RegisterView(view);
     return view;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wr {
@@ -60,9 +61,16 @@ public:
     /// The live UI roots of the loaded scenes, in the order they were made.
     static std::vector<UIRoot*> LiveRoots();
 
+    /// The --trace line of an event of the parent's screens: "<what> at <real seconds>s".
+    static void TraceEvent(const std::string& what);
+
 private:
+    /// Remembers an opened view by its path for the trace of its closing.
+    void NoteOpened(SceneObject* view, const std::string& path);
     void DestroyNow(const Ref<SceneObject>& view);
     Routine ReleaseAfterDestroy();
+
+    std::vector<std::pair<Ref<SceneObject>, std::string>> m_open;
 };
 
 }  // namespace wr

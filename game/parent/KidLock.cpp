@@ -24,7 +24,9 @@ SceneObject* KidLock::Run(std::function<void()> action) {
 
 bool KidLock::OpenUrl(const std::string& url) {
     WR_FAIL_IF_V(url.empty(), false, "no address to open");
-    return Platform::OpenURL(url);
+    if (!Platform::OpenURL(url)) return false;
+    MgrPrefab::TraceEvent("url open " + url);
+    return true;
 }
 
 void KidLock::OpenUrlGated(const std::string& url) {

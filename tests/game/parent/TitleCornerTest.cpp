@@ -1,6 +1,7 @@
 // The parent's corner of the real title scene: the face and the three buttons where a child's
 // play does not reach them, each page closed first by the back key, which then quits.
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/MgrLanguage.h"
@@ -10,6 +11,9 @@
 #include "tests/game/parent/ParentScene.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace wr {
 namespace {
@@ -61,6 +65,8 @@ TEST(TitleCorner, TheRateButtonOpensTheGateAndNoAddressLeavesUntilTheRightAnswer
     h.RunFor(1.5);
     auto* rate = World::Get().FindObjectOfType<Rate>();
     ASSERT_NE(rate, nullptr);
+    SetTraceEnabled(true);
+    testing::internal::CaptureStdout();
     input.Tap(ParentScene::At(rate->OK.Get()));
     NumLockView* gate = ParentScene::OpenGate();
     ASSERT_NE(gate, nullptr);
@@ -69,10 +75,25 @@ TEST(TitleCorner, TheRateButtonOpensTheGateAndNoAddressLeavesUntilTheRightAnswer
     input.Tap(ParentScene::At(gate->_Anses[static_cast<size_t>(wrong)].Get()));
     h.RunFor(1);
     EXPECT_EQ(h.CountLog("open url:"), 0);
+    std::fflush(stdout);
+    const std::string beforeAnswer = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
     input.Tap(ParentScene::At(gate->_Anses[static_cast<size_t>(gate->CorrectIndex())].Get()));
     h.RunFor(0.7);
+    std::fflush(stdout);
+    const std::string afterAnswer = testing::internal::GetCapturedStdout();
+    SetTraceEnabled(false);
     EXPECT_EQ(h.CountLog("open url:"), 1);
     EXPECT_EQ(Platform::LastOpenedURL(), App::Instance()->_RateUrlGoogleFree);
+
+    // The trace tells the same story: the gate opens, no address leaves until the right answer.
+    EXPECT_NE(beforeAnswer.find("[trace] view open Lock/NumLockView at "), std::string::npos) << beforeAnswer;
+    EXPECT_EQ(beforeAnswer.find("url open"), std::string::npos) << beforeAnswer;
+    const size_t url = afterAnswer.find("[trace] url open " + App::Instance()->_RateUrlGoogleFree + " at ");
+    const size_t closed = afterAnswer.find("[trace] view closed Lock/NumLockView at ");
+    EXPECT_NE(url, std::string::npos) << afterAnswer;
+    EXPECT_NE(closed, std::string::npos) << afterAnswer;
+    EXPECT_LT(url, closed) << "the address opens before the gate goes";
 }
 
 }  // namespace

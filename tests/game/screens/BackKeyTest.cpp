@@ -1,6 +1,7 @@
 // The back key: views closed topmost first, what each scene type does with no view open, and the
 // leave confirmation with its stopped clock.
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -13,6 +14,9 @@
 #include "tests/support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace wr {
 namespace {
@@ -166,14 +170,28 @@ TEST(ConfirmView, YesInALevelGoesBackToTheSelectionRowWithTheClockRunning) {
     SceneManager::LoadScene("e_test");
     h.RunFor(0.5);
     test::InputDriver input(h);
+    SetTraceEnabled(true);
+    testing::internal::CaptureStdout();
     input.Back();
     h.RunFrames(1);
     ConfirmView* confirm = OpenConfirmation();
     ASSERT_NE(confirm, nullptr);
     input.Tap(ParentScene::At(confirm->trueButton.Get()));
-    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "select"; }, 8));
+    const bool arrived = h.RunUntil([] { return SceneManager::ActiveSceneName() == "select"; }, 8);
+    std::fflush(stdout);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    SetTraceEnabled(false);
+    ASSERT_TRUE(arrived);
     EXPECT_EQ(Time::GetTimeScale(), 1);
     EXPECT_NE(World::Get().Find("Row"), nullptr);
+    const size_t open = trace.find("[trace] view open Confirm/ConfirmView at ");
+    const size_t closed = trace.find("[trace] view closed Confirm/ConfirmView at ");
+    const size_t loaded = trace.find("[trace] scene select loaded at ");
+    ASSERT_NE(open, std::string::npos) << trace;
+    ASSERT_NE(closed, std::string::npos) << trace;
+    ASSERT_NE(loaded, std::string::npos) << trace;
+    EXPECT_LT(open, closed);
+    EXPECT_LT(closed, loaded);
 }
 
 }  // namespace
