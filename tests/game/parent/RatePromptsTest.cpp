@@ -87,7 +87,8 @@ TEST(AppleRateView, SitsBelowTheTopRightCornerAndMovesInOnAWideScreen) {
         AppleRateView* face = FaceOf(Place(s, "Parent/RateFace"));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->_SkeAni->GetTransform().GetLocalPosition(), Vec3(-170, -146.7f, 0));
-        EXPECT_EQ(face->GetTransform().GetLocalPosition(), wide ? Vec3(-50, 0, 0) : Vec3(0, 0, 0));
+        EXPECT_EQ(face->GetTransform().GetLocalPosition(), wide ? Vec3(-50, 0, 0) : Vec3(0, -150, 0))
+            << "on an ordinary screen it stays where the template puts it, clear of the title";
     }
 }
 
