@@ -55,7 +55,9 @@ TEST(PrivacyView, AsksChineseDevicesOnTheHuaWeiFreeChannelAndStartsTheSyncsAfter
         EXPECT_EQ(notice->IsShown(), c.asks);
         EXPECT_EQ(Time::GetTimeScale(), c.asks ? 0 : 1);
         EXPECT_EQ(Syncs(), c.syncAfterSec > 0 ? 2 : 0);
-        if (c.syncAfterSec == 2) EXPECT_EQ(s.h->CountLog("其他语言"), 1);
+        if (c.syncAfterSec == 2) {
+            EXPECT_EQ(s.h->CountLog("其他语言"), 1);
+        }
         Time::SetTimeScale(1);
     }
 }

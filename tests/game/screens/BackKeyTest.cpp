@@ -135,7 +135,9 @@ TEST(ConfirmView, NoStaysAndYesLeavesEachAfterItsPressWithTheClockRunningAgain) 
         EXPECT_FALSE(view);
         EXPECT_EQ(Time::GetTimeScale(), 1);
         EXPECT_EQ(App::Level()->IsLoading(), leave);
-        if (leave) EXPECT_EQ(App::Level()->TargetScene(), "select");
+        if (leave) {
+            EXPECT_EQ(App::Level()->TargetScene(), "select");
+        }
     }
 }
 
