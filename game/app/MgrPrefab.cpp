@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
-#include "engine/time/Time.h"
 #include "engine/ui/UIRoot.h"
 #include "game/app/App.h"
 #include "game/parent/NumLockView.h"
@@ -32,25 +31,21 @@ void MgrPrefab::DestroyView(SceneObject* view, float delay) {
             delay, [this, ref] { DestroyNow(ref); }, false);
 }
 
-void MgrPrefab::TraceEvent(const std::string& what) {
-    if (TraceEnabled()) Trace(fmt::format("{} at {:.3f}s", what, Time::GetUnscaledTime()));
-}
-
 void MgrPrefab::NoteOpened(SceneObject* view, const std::string& path) {
     if (!view) return;
     std::erase_if(m_open, [](const auto& v) { return !v.first; });
     m_open.emplace_back(Ref<SceneObject>(view), path);
-    TraceEvent("view open " + path);
+    TraceAt("view open " + path);
 }
 
 void MgrPrefab::DestroyNow(const Ref<SceneObject>& view) {
     if (!view) return;
-    for (auto it = m_open.begin(); it != m_open.end(); ++it)
-        if (it->first == view.Get()) {
-            TraceEvent("view closed " + it->second);
-            m_open.erase(it);
-            break;
-        }
+    for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+        if (it->first.Get() != view.Get()) continue;
+        TraceAt("view closed " + it->second);
+        m_open.erase(it);
+        break;
+    }
     World::Get().Destroy(view.Get());
     // The view goes at the end of this frame; what it alone held can be let go after that.
     StartRoutine(ReleaseAfterDestroy());

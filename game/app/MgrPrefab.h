@@ -61,12 +61,11 @@ public:
     /// The live UI roots of the loaded scenes, in the order they were made.
     static std::vector<UIRoot*> LiveRoots();
 
-    /// The --trace line of an event of the parent's screens: "<what> at <real seconds>s".
-    static void TraceEvent(const std::string& what);
+    /// Notes a view opened over the scene (the --trace line "view open PATH"); DestroyView
+    /// names it again when it closes.
+    void NoteOpened(SceneObject* view, const std::string& path);
 
 private:
-    /// Remembers an opened view by its path for the trace of its closing.
-    void NoteOpened(SceneObject* view, const std::string& path);
     void DestroyNow(const Ref<SceneObject>& view);
     Routine ReleaseAfterDestroy();
 

@@ -24,9 +24,7 @@ SceneObject* KidLock::Run(std::function<void()> action) {
 
 bool KidLock::OpenUrl(const std::string& url) {
     WR_FAIL_IF_V(url.empty(), false, "no address to open");
-    if (!Platform::OpenURL(url)) return false;
-    MgrPrefab::TraceEvent("url open " + url);
-    return true;
+    return Platform::OpenURL(url);
 }
 
 void KidLock::OpenUrlGated(const std::string& url) {
