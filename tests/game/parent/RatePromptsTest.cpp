@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/ObjectLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "game/data/PrefKeys.h"
 #include "game/parent/AppleRateView.h"
 #include "game/parent/CenterRate.h"
@@ -202,6 +203,19 @@ TEST(Rate, OpensTheChannelsRatingPageBehindTheGateAndIgnoresASecondTapWithinHalf
         EXPECT_EQ(s.UrlsOpened(), 1);
         EXPECT_EQ(Platform::LastOpenedURL(), RateUrl());
     }
+}
+
+TEST(CenterRate, TheSelectionRowAsksOnItsFourthEntryOnTheAmazonChannel) {
+    test::HarnessConfig cfg;
+    cfg.sets = {{"_ExportType", "AmazonFree"}};
+    test::Harness h(cfg);
+    PrefStore::SetInt(PrefKeys::CenterRateInterval, 3);
+    SceneManager::LoadScene("select");
+    h.RunFor(1);
+    auto* prompt = World::Get().FindObjectOfType<CenterRate>();
+    ASSERT_NE(prompt, nullptr) << "the selection scene carries the prompt";
+    EXPECT_TRUE(prompt->_All->IsActiveSelf());
+    EXPECT_EQ(PrefStore::GetInt(PrefKeys::CenterRateInterval), 4);
 }
 
 }  // namespace

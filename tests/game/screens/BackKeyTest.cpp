@@ -196,5 +196,27 @@ TEST(ConfirmView, YesInALevelGoesBackToTheSelectionRowWithTheClockRunning) {
     EXPECT_LT(closed, loaded);
 }
 
+TEST(BackKey, EachScreenOfTheGameGoesWhereItsSceneSays) {
+    struct Case {
+        const char* scene;
+        const char* goesTo;  // empty: quits
+    };
+    for (const Case& c : {Case{"title", ""}, Case{"select", "title"}, Case{"assemble", "select"}}) {
+        SCOPED_TRACE(c.scene);
+        test::Harness h;
+        SceneManager::LoadScene(c.scene);
+        h.RunFor(1.5);
+        ASSERT_EQ(SceneManager::ActiveSceneName(), c.scene);
+        ASSERT_FALSE(App::Level()->IsLoading());
+        test::InputDriver(h).Back();
+        EXPECT_EQ(Platform::QuitRequested(), std::string(c.goesTo).empty());
+        if (!std::string(c.goesTo).empty()) {
+            EXPECT_TRUE(App::Level()->IsLoading());
+            EXPECT_EQ(App::Level()->TargetScene(), c.goesTo);
+        }
+        Platform::ClearQuit();
+    }
+}
+
 }  // namespace
 }  // namespace wr
