@@ -9,8 +9,13 @@
 #include "game/parent/PrivacyPolicy.h"
 #include "game/parent/Rate.h"
 #include "tests/game/parent/ParentScene.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include <cstdio>
 #include <string>
@@ -94,6 +99,36 @@ TEST(TitleCorner, TheRateButtonOpensTheGateAndNoAddressLeavesUntilTheRightAnswer
     EXPECT_NE(url, std::string::npos) << afterAnswer;
     EXPECT_NE(closed, std::string::npos) << afterAnswer;
     EXPECT_LT(url, closed) << "the address opens before the gate goes";
+}
+
+TEST(TitleCorner, ThroughAnInputFileTheAddressLeavesOnlyHalfASecondAfterTheRightAnswer) {
+    // The rate button, then each answer in turn (with this seed the right one comes last) (by window pixel: after the right one
+    // the gate is gone and the later taps land on the title, the middle one last as it is the play button).
+    const std::string dir = test::MakeTempDir("wr-input");
+    const std::string file = dir + "/rate.txt";
+    std::ofstream(file) << "2 tap @\"UI Root/ParentCorner/RateButton\"\n"
+                           "3 tap 312 534\n"
+                           "4 tap 712 534\n"
+                           "5 tap 512 534\n";
+    const test::ProcessResult r =
+        test::RunGame({"--trace", "--seed", "5", "--scene", "title", "--input", file, "--seconds", "7"});
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto timeOf = [&](const std::string& line) {
+        const size_t at = r.output.find("[trace] " + line + " at ");
+        return at == std::string::npos ? -1.0 : std::stod(r.output.substr(at + line.size() + 12));
+    };
+    const double opened = timeOf("view open Lock/NumLockView");
+    const double left =
+        timeOf("url open " + std::string("https://play.google.com/store/apps/details?id=com.quorvale.wrenchroll"));
+    ASSERT_GT(opened, 1.9) << r.output;
+    ASSERT_GT(left, opened) << r.output;
+    EXPECT_EQ(r.CountLines("url open"), 1) << r.output;
+    // Half a second after one of the three answer taps, never before the first.
+    const double sinceTap = left - std::floor(left);
+    EXPECT_GE(left, 3.5 - 0.05);
+    EXPECT_NEAR(sinceTap, 0.5, 0.06) << r.output;
+    EXPECT_GT(timeOf("view closed Lock/NumLockView"), left) << "the gate stays until the right answer";
 }
 
 }  // namespace
