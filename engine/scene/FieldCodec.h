@@ -205,13 +205,15 @@ struct FieldCodec<std::array<T, N>> {
             err = "expected an array of at most " + std::to_string(N) + " values";
             return false;
         }
-        std::array<T, N> tmp = v;
+        // Read in place: deferred references keep the address of their slot, so the slots must
+        // be the field's own, not those of a copy that dies with this call.
+        const std::array<T, N> before = v;
         for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<T>::Read(j[i], tmp[i], ctx, err)) {
+            if (!FieldCodec<T>::Read(j[i], v[i], ctx, err)) {
                 err = "[" + std::to_string(i) + "]: " + err;
+                v = before;
                 return false;
             }
-        v = tmp;
         return true;
     }
     static nlohmann::json Write(const std::array<T, N>& v) requires HasWrite<T> {

@@ -43,6 +43,7 @@ public:
     Ref<SceneObject> other;
     Ref<Target> target;
     std::vector<Ref<SceneObject>> list;
+    std::array<Ref<Target>, 2> pair;
     PrefabRef prefab;
     bool awokeWithFields = false;
     void Awake() override { awokeWithFields = count != -1 && (!other.Get() || other->GetName() == "Other"); }
@@ -62,6 +63,7 @@ WR_REGISTER_COMPONENT(Fields) {
         .Field("other", &Fields::other)
         .Field("target", &Fields::target)
         .Field("list", &Fields::list)
+        .Field("pair", &Fields::pair)
         .Field("prefab", &Fields::prefab);
 }
 
@@ -100,6 +102,7 @@ TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
                             {"other", {{"ref", "Holder/Other"}}},
                             {"target", "Other"},
                             {"list", {"Holder/Other", "Holder/Off"}},
+                            {"pair", {"Holder/Other"}},
                             {"prefab", "Prefabs/Nothing"}});
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->count, 7);
@@ -121,6 +124,9 @@ TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
     ASSERT_EQ(f->list.size(), 2u);
     EXPECT_EQ(f->list[1]->GetName(), "Off");
     EXPECT_FALSE(f->list[1]->IsActiveSelf());
+    ASSERT_TRUE(f->pair[0]) << "a reference in a fixed-size array resolves into the field itself";
+    EXPECT_EQ(f->pair[0]->hits, 4);
+    EXPECT_FALSE(f->pair[1]);
     EXPECT_EQ(f->prefab.path, "Prefabs/Nothing");
     EXPECT_TRUE(f->awokeWithFields);
     EXPECT_EQ(f->other->GetTag(), "Player");
