@@ -14,6 +14,17 @@ namespace wr {
 
 WR_REGISTER_COMPONENT(MgrPrefab) {}
 
+namespace {
+
+/// A view is drawn whole by the camera of the root it opens under: in a level that root's camera
+/// sees only its own layer, and the view's template leaves its children on the default one.
+void TakeLayer(SceneObject* o, int layer) {
+    o->SetLayer(layer);
+    for (Transform* child : o->GetTransform().GetChildren()) TakeLayer(child->GetGameObject(), layer);
+}
+
+}  // namespace
+
 MgrPrefab::MgrPrefab() {
     wantsUpdate = false;
     wantsFixedUpdate = false;
@@ -101,6 +112,7 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
         if (r->GetGameObject()->GetName() != kUIRootName) continue;
         SceneObject* view = AddChild(r->GetGameObject(), prefab);
         if (!view) return nullptr;
+        TakeLayer(view, view->GetLayer());
         NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
         RegisterView(view);
@@ -119,6 +131,7 @@ SceneObject* MgrPrefab::OpenView(const std::string& path) {
         return nullptr;
     }
     SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
+    if (view) TakeLayer(view, view->GetLayer());
     NoteOpened(view, path);
     RegisterView(view);
     return view;
