@@ -53,6 +53,12 @@ Texture::Texture(SDL_Surface* surface) {
     s_first = this;
 }
 
+int Texture::LiveCount() {
+    int n = 0;
+    for (const Texture* t = s_first; t; t = t->m_next) ++n;
+    return n;
+}
+
 Texture::~Texture() {
     DropHandle();
     if (m_surface) SDL_FreeSurface(m_surface);

@@ -55,9 +55,11 @@ void AutoplayRounds::Step(const std::string& scene) {
         }
         // The loading screen comes between a level and the row: the round ends as the level goes.
         if (leftLevel) EndRound();
-        if (scene == "select" && m_limit > 0 && m_round >= m_limit) Platform::Quit();
         m_scene = scene;
+        m_framesInScene = 0;
     }
+    // The run ends half a second after the row is back, once it has begun its celebration.
+    if (scene == "select" && m_limit > 0 && m_round >= m_limit && ++m_framesInScene == 30) Platform::Quit();
     if (m_bot && IsLevel(scene)) m_bot->Step();
 }
 

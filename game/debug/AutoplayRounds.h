@@ -41,6 +41,7 @@ private:
     int m_round = 0;
     int m_unfinished = 0;
     int m_limit = 0;
+    int m_framesInScene = 0;
     float m_workshopStart = -1, m_workshopSec = 0;
     float m_levelStart = 0;
     std::unique_ptr<DriveBot> m_bot;
