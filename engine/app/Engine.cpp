@@ -128,6 +128,8 @@ bool Engine::Init(const EngineOptions& opts) {
     Platform::SetPersistentDataPath(data);
     PrefStore::Open(Platform::persistentDataPath() + "/prefs.sqlite");
 
+    // A desktop has no reachability answer of its own: it is reachable unless told otherwise.
+    if (opts.offline) Platform::SetInternetReachability(NetworkReachability::NotReachable);
     if (!opts.systemLanguage.empty()) Platform::SetSystemLanguage(Platform::LanguageFromLocale(opts.systemLanguage));
     if (!opts.platform.empty()) {
         if (auto p = EnumFromName<RuntimePlatform>(opts.platform)) Platform::SetPlatform(*p);

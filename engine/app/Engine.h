@@ -32,6 +32,7 @@ struct EngineOptions {
     bool render = false;              ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
+    bool offline = false;  ///< the network reads as not reachable
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };

@@ -20,6 +20,7 @@ const char* OptionsHelp() {
            "  --platform NAME         pretend to run on Android or IPhonePlayer\n"
            "  --set Field=Value       override a field of the App asset for this run\n"
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
+           "  --offline               the network reads as not reachable\n"
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads and sound starts, pauses and stops\n"
            "  --resources DIR         the built Resources folder\n"
@@ -56,6 +57,8 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.trace = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1) return error.empty() ? (error = "--frames needs a positive count", false) : false;

@@ -348,8 +348,10 @@ void MgrLevel::Teardown() {
     if (MgrTool* tool = App::Tool()) tool->Reset();
     m_pendingFlagClears = 0;
 
+    // Only the old scene's widgets: objects kept across scene changes keep theirs.
     std::vector<Ref<Component>> widgets;
-    for (SceneObject* root : World::Get().AllRoots()) CollectWidgets(root, widgets);
+    for (SceneObject* root : World::Get().AllRoots())
+        if (root->sceneHandle() != World::kPersistentScene) CollectWidgets(root, widgets);
     Tweens::KillAll();
     for (auto& w : widgets)
         if (Component* c = w.Get()) World::Get().DestroyImmediate(c);
