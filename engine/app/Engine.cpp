@@ -294,7 +294,7 @@ int Engine::Run() {
         Frame(dt);
         if (m_opts.frames && Time::frameCount() >= *m_opts.frames) break;
         if (!m_opts.headless && endSec >= 0 && Time::unscaledTime() >= endSec) break;
-        if (!m_opts.headless) {
+        if (!m_opts.headless || m_opts.realtime) {
             // Vsync paces most displays; this keeps the target on those that do not.
             const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : 60;
             const double budget = 1.0 / fps;

@@ -33,6 +33,7 @@ struct EngineOptions {
     bool trace = false;
     bool autoplay = false;
     bool offline = false;  ///< the network reads as not reachable
+    bool realtime = false;  ///< headless: frames keep pace with the wall clock (runs that wait on the network)
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };

@@ -21,6 +21,7 @@ const char* OptionsHelp() {
            "  --set Field=Value       override a field of the App asset for this run\n"
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
            "  --offline               the network reads as not reachable\n"
+           "  --realtime              headless: keep pace with the wall clock (for runs that wait on the network)\n"
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads and sound starts, pauses and stops\n"
            "  --resources DIR         the built Resources folder\n"
@@ -59,6 +60,8 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.autoplay = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1) return error.empty() ? (error = "--frames needs a positive count", false) : false;

@@ -25,6 +25,7 @@ WR_REGISTER_COMPONENT(App) {
         .Field("_ExportModel", &App::_ExportModel)
         .Field("_AppID", &App::_AppID)
         .Field("_UseKidLock", &App::_UseKidLock)
+        .Field("_CountryCode", &App::_CountryCode)
         .Field("_RateUrlApplePay", &App::_RateUrlApplePay)
         .Field("_RateUrlGoogleFree", &App::_RateUrlGoogleFree)
         .Field("_RateUrlAmazonFree", &App::_RateUrlAmazonFree)
