@@ -121,7 +121,7 @@ void BM_BundleRequestAndLoadAsset(benchmark::State& state) {
     for (auto _ : state) {
         auto req = GetAssetBundle("file://" + f.bundlePath);
         req->Send();
-        while (!req->isDone()) Engine::Get().Frame();
+        while (!req->IsDone()) Engine::Get().Frame();
         if (!TakeAssetAndClose(DownloadHandlerAssetBundle::GetContent(*req), f, state)) break;
     }
     state.counters["bundle_KB"] = static_cast<double>(f.bytes) / 1024.0;

@@ -204,7 +204,7 @@ void CheckSameWorld(int steps, bool oneWay) {
     }
     std::vector<Vec2> ours;
     for (int i = 0; i < kColumns * kRows; ++i)
-        ours.push_back(World::Get().Find("box" + std::to_string(i))->GetComponent<Rigidbody2D>()->position());
+        ours.push_back(World::Get().Find("box" + std::to_string(i))->GetComponent<Rigidbody2D>()->GetPosition());
     float worst = 0;
     size_t i = 0;
     for (b2Body* b = bare.world->GetBodyList(); b; b = b->GetNext())

@@ -69,14 +69,14 @@ struct Scene {
         World& w = World::Get();
         SceneObject* root = w.CreateObject("UI Root");
         root->AddComponent<UIRoot>();
-        SceneObject* cam = w.CreateObject("Camera", &root->transform());
+        SceneObject* cam = w.CreateObject("Camera", &root->GetTransform());
         cam->AddComponent<Camera>()->backgroundColor = Color::Black();
-        SceneObject* panel = w.CreateObject("Panel", &root->transform());
+        SceneObject* panel = w.CreateObject("Panel", &root->GetTransform());
         panel->AddComponent<UIPanel>();
         for (const Placed& p : placed) {
-            SceneObject* o = w.CreateObject("Star", &panel->transform());
-            o->transform().SetLocalPosition({p.x, p.y, 0});
-            o->transform().SetLocalRotationDeg(p.angleDeg);
+            SceneObject* o = w.CreateObject("Star", &panel->GetTransform());
+            o->GetTransform().SetLocalPosition({p.x, p.y, 0});
+            o->GetTransform().SetLocalRotationDeg(p.angleDeg);
             auto* s = o->AddComponent<UISprite>();
             s->atlas = AtlasRef(atlas);
             s->spriteName = "sc_star";
@@ -121,7 +121,7 @@ void BM_PlainGeometry(benchmark::State& state) {
     Scene& s = TheScene();
     SDL_Renderer* r = Engine::Get().Renderer();
     SDL_Texture* tex = s.atlas->texture->Handle(r);
-    const float tw = static_cast<float>(s.atlas->texture->width()), th = static_cast<float>(s.atlas->texture->height());
+    const float tw = static_cast<float>(s.atlas->texture->GetWidth()), th = static_cast<float>(s.atlas->texture->GetHeight());
     const float u0 = static_cast<float>(s.star->x) / tw, u1 = static_cast<float>(s.star->x + s.star->w) / tw;
     const float v0 = static_cast<float>(s.star->y) / th, v1 = static_cast<float>(s.star->y + s.star->h) / th;
     const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -43,16 +43,16 @@ struct Scene {
         World& w = World::Get();
         SceneObject* root = w.CreateObject("UI Root");
         root->AddComponent<UIRoot>();
-        SceneObject* cam = w.CreateObject("Camera", &root->transform());
+        SceneObject* cam = w.CreateObject("Camera", &root->GetTransform());
         cam->AddComponent<Camera>();
         cam->AddComponent<UICamera>();
         // Ten panels of thirty buttons, all over the middle of the screen.
         for (int p = 0; p < 10; ++p) {
-            SceneObject* po = w.CreateObject("Panel", &root->transform());
+            SceneObject* po = w.CreateObject("Panel", &root->GetTransform());
             po->AddComponent<UIPanel>()->depth = p;
             for (int i = 0; i < widgets / 10; ++i) {
-                SceneObject* o = w.CreateObject("Button", &po->transform());
-                o->transform().SetLocalPosition({static_cast<float>(i % 7) * 3, static_cast<float>(i % 5) * 3, 0});
+                SceneObject* o = w.CreateObject("Button", &po->GetTransform());
+                o->GetTransform().SetLocalPosition({static_cast<float>(i % 7) * 3, static_cast<float>(i % 5) * 3, 0});
                 auto* s = o->AddComponent<UISprite>();
                 s->atlas = AtlasRef(atlas);
                 s->spriteName = "white";
@@ -80,7 +80,7 @@ void BM_HitTest(benchmark::State& state) {
         hit = UICamera::RaycastAll(centre);
         benchmark::DoNotOptimize(hit);
     }
-    if (hit != s.top->gameObject()) state.SkipWithError("the topmost widget was not the one hit");
+    if (hit != s.top->GetGameObject()) state.SkipWithError("the topmost widget was not the one hit");
 }
 
 // One press and one release: two events, reported per event.

@@ -37,9 +37,9 @@ public:
 
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& keys() const { return m_keys; }
-    size_t length() const { return m_keys.size(); }
-    bool empty() const { return m_keys.empty(); }
+    const std::vector<Keyframe>& GetKeys() const { return m_keys; }
+    size_t GetLength() const { return m_keys.size(); }
+    bool IsEmpty() const { return m_keys.empty(); }
     /// Adds a key in time order (a key at the same time replaces it); returns its index.
     int AddKey(Keyframe k);
     void Clear() { m_keys.clear(); }

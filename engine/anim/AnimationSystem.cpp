@@ -12,8 +12,8 @@ AnimationSystem& AnimationSystem::Instance() {
 }
 
 void AnimationSystem::AfterRoutines() {
-    const float game = Time::deltaTime();
-    const float real = Time::unscaledDeltaTime();
+    const float game = Time::GetDeltaTime();
+    const float real = Time::GetUnscaledDeltaTime();
     Animator::TickAll(game, real);
     SkeletonAnimation::TickAll(game, real);
 }

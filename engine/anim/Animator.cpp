@@ -81,7 +81,7 @@ const AnimationClip* Animator::LoadClip(AnimatorState& s) {
     if (!s.asset && !s.clip.empty()) {
         s.asset = Resources::Load<AnimationClip>("Animations/" + s.clip);
         if (!s.asset) {
-            Log::Error("Animator on {}: no clip \"Animations/{}\" for state {}", gameObject()->Path(), s.clip, s.name);
+            Log::Error("Animator on {}: no clip \"Animations/{}\" for state {}", GetGameObject()->Path(), s.clip, s.name);
             s.clip.clear();  // said once
         }
     }
@@ -115,7 +115,7 @@ void Animator::StartState(AnimatorState& s, float normalizedTime) {
         return;
     }
     const bool loop = s.loop < 0 ? clip->loop : s.loop == 1;
-    m_play.Start(this, gameObject(), s.asset, loop, math::Clamp01(normalizedTime) * clip->length);
+    m_play.Start(this, GetGameObject(), s.asset, loop, math::Clamp01(normalizedTime) * clip->length);
     // The first pose shows at once; the first events fire on the next advance.
     m_play.Apply();
 }
@@ -123,10 +123,10 @@ void Animator::StartState(AnimatorState& s, float normalizedTime) {
 void Animator::Play(const std::string& stateName, float normalizedTime) {
     AnimatorState* s = FindState(stateName);
     if (!s) {
-        Log::Warning("Animator on {}: no state \"{}\"", gameObject() ? gameObject()->Path() : "?", stateName);
+        Log::Warning("Animator on {}: no state \"{}\"", GetGameObject() ? GetGameObject()->Path() : "?", stateName);
         return;
     }
-    if (!isActiveAndEnabled()) {
+    if (!IsActiveAndEnabled()) {
         m_requested = stateName;
         m_requestedTime = normalizedTime;
         return;
@@ -152,7 +152,7 @@ void Animator::OnEnable() {
     if (AnimatorState* s = FindState(name))
         StartState(*s, at);
     else
-        Log::Warning("Animator on {}: no state \"{}\"", gameObject()->Path(), name);
+        Log::Warning("Animator on {}: no state \"{}\"", GetGameObject()->Path(), name);
 }
 
 void Animator::OnDisable() { Running().Remove(this, m_runIndex); }

@@ -61,8 +61,8 @@ public:
     bool IsInState(const std::string& stateName) const { return m_current == stateName; }
     /// True while a state runs: always for a loop, until its end for a one-shot.
     bool IsPlaying() const { return m_play.IsPlaying(); }
-    float CurrentTime() const { return m_play.time(); }
-    float CurrentLength() const { return m_play.length(); }
+    float CurrentTime() const { return m_play.GetTime(); }
+    float CurrentLength() const { return m_play.GetLength(); }
     /// Length in seconds of a state's clip (0 when unknown), loading it if needed.
     float StateLength(const std::string& stateName);
 

@@ -13,7 +13,7 @@ namespace {
 SceneObject* Resolve(SceneObject* root, const std::string& path) { return path.empty() ? root : root->FindChild(path); }
 
 bool HasReceiver(SceneObject* obj, const std::string& function) {
-    for (auto& c : obj->components()) {
+    for (auto& c : obj->GetAllComponents()) {
         if (c->IsDestroying()) continue;
         if (const TypeInfo* t = c->GetTypeInfo(); t && t->FindMessage(function)) return true;
     }
@@ -94,8 +94,8 @@ void ClipPlayback::Apply() {
         SceneObject* o = b.obj.Get();
         if (!o) continue;
         const float v = b.curve->curve.Evaluate(t);
-        Transform& tr = o->transform();
-        Vec3 pos = tr.localPosition(), scale = tr.localScale();
+        Transform& tr = o->GetTransform();
+        Vec3 pos = tr.GetLocalPosition(), scale = tr.GetLocalScale();
         switch (b.curve->property) {
             case ClipProperty::PositionX:
                 pos.x = v;
@@ -135,7 +135,7 @@ void ClipPlayback::Apply() {
     for (ActiveBinding& b : m_actives) {
         SceneObject* o = b.obj.Get();
         if (!o) continue;
-        if (const bool* on = StepValueAt(b.track->keys, t); on && o->activeSelf() != *on) o->SetActive(*on);
+        if (const bool* on = StepValueAt(b.track->keys, t); on && o->IsActiveSelf() != *on) o->SetActive(*on);
     }
 }
 

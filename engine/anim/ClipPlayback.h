@@ -34,11 +34,11 @@ public:
     void Apply();
 
     bool IsPlaying() const { return m_clip && !m_finished; }
-    bool finished() const { return m_finished; }
-    bool loop() const { return m_loop; }
-    float time() const { return m_time; }
-    float length() const { return m_clip ? m_clip->length : 0; }
-    const AnimationClip* clip() const { return m_clip.get(); }
+    bool IsFinished() const { return m_finished; }
+    bool IsLooping() const { return m_loop; }
+    float GetTime() const { return m_time; }
+    float GetLength() const { return m_clip ? m_clip->length : 0; }
+    const AnimationClip* GetClip() const { return m_clip.get(); }
 
     /// Called at every end: each loop cycle, and once at the end of a one-shot.
     std::function<void()> onComplete;

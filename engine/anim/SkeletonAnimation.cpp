@@ -80,28 +80,28 @@ const SkeletonData* SkeletonAnimation::Data() {
         m_loadTried = true;
         m_data = Resources::Load<SkeletonData>("Animations/" + skeletonDataAsset);
         if (!m_data)
-            Log::Error("SkeletonAnimation on {}: no skeleton \"Animations/{}\"", gameObject()->Path(), skeletonDataAsset);
+            Log::Error("SkeletonAnimation on {}: no skeleton \"Animations/{}\"", GetGameObject()->Path(), skeletonDataAsset);
     }
     return m_data.get();
 }
 
 bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loopIt) {
     if (track < 0 || track > 15) {
-        Log::Warning("SkeletonAnimation on {}: track {} out of range", gameObject()->Path(), track);
+        Log::Warning("SkeletonAnimation on {}: track {} out of range", GetGameObject()->Path(), track);
         return false;
     }
     std::shared_ptr<AnimationClip> clip;
     if (const SkeletonData* data = Data())
         if (auto it = data->animations.find(name); it != data->animations.end()) clip = it->second;
     if (!clip) {
-        Log::Warning("SkeletonAnimation on {}: no animation \"{}\"", gameObject()->Path(), name);
+        Log::Warning("SkeletonAnimation on {}: no animation \"{}\"", GetGameObject()->Path(), name);
         return false;
     }
     if (m_tracks.size() <= static_cast<size_t>(track)) m_tracks.resize(static_cast<size_t>(track) + 1);
     Track& t = m_tracks[static_cast<size_t>(track)];
     if (!t.play) t.play = std::make_unique<ClipPlayback>();
     t.name = name;
-    t.play->Start(this, gameObject(), clip, loopIt);
+    t.play->Start(this, GetGameObject(), clip, loopIt);
     t.play->onComplete = [this, track, name] {
         if (onComplete) onComplete(track, name);
     };
@@ -128,19 +128,19 @@ std::string SkeletonAnimation::CurrentAnimation(int track) const {
 float SkeletonAnimation::CurrentDuration(int track) const {
     if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return 0;
     const Track& t = m_tracks[static_cast<size_t>(track)];
-    return t.play && t.play->clip() ? t.play->length() : 0;
+    return t.play && t.play->GetClip() ? t.play->GetLength() : 0;
 }
 
 float SkeletonAnimation::CurrentTime(int track) const {
     if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return 0;
     const Track& t = m_tracks[static_cast<size_t>(track)];
-    return t.play ? t.play->time() : 0;
+    return t.play ? t.play->GetTime() : 0;
 }
 
 bool SkeletonAnimation::IsComplete(int track) const {
     if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return false;
     const Track& t = m_tracks[static_cast<size_t>(track)];
-    return t.play && t.play->finished();
+    return t.play && t.play->IsFinished();
 }
 
 bool SkeletonAnimation::HasAnimation(const std::string& name) {

@@ -126,7 +126,7 @@ bool Engine::Init(const EngineOptions& opts) {
     std::error_code ec;
     fs::create_directories(data, ec);
     Platform::SetPersistentDataPath(data);
-    PrefStore::Open(Platform::persistentDataPath() + "/prefs.sqlite");
+    PrefStore::Open(Platform::GetPersistentDataPath() + "/prefs.sqlite");
 
     // A desktop has no reachability answer of its own: it is reachable unless told otherwise.
     if (opts.offline) Platform::SetInternetReachability(NetworkReachability::NotReachable);
@@ -195,7 +195,7 @@ void Engine::Frame(double realDeltaSec) {
         if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_renderer)
             SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
-            const std::string path = Platform::persistentDataPath() + "/screenshot-" + std::to_string(Time::frameCount()) + ".png";
+            const std::string path = Platform::GetPersistentDataPath() + "/screenshot-" + std::to_string(Time::GetFrameCount()) + ".png";
             if (SaveScreenshot(path)) Log::Info("screenshot written to {}", path);
         }
         ForSystems([&](EngineSystem& s) { s.OnEvent(ev); });
@@ -228,7 +228,7 @@ void Engine::Frame(double realDeltaSec) {
     world.RunLateUpdate();
     ForSystems([](EngineSystem& s) { s.LateFrame(); });
 
-    const bool lastFrame = m_opts.frames && Time::frameCount() >= *m_opts.frames;
+    const bool lastFrame = m_opts.frames && Time::GetFrameCount() >= *m_opts.frames;
     m_drawing = !m_opts.headless || m_opts.render || m_drawRequested || (lastFrame && !m_opts.screenshot.empty());
     m_drawRequested = false;
     DrawFrame();
@@ -292,11 +292,11 @@ int Engine::Run() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         Frame(dt);
-        if (m_opts.frames && Time::frameCount() >= *m_opts.frames) break;
-        if (!m_opts.headless && endSec >= 0 && Time::unscaledTime() >= endSec) break;
+        if (m_opts.frames && Time::GetFrameCount() >= *m_opts.frames) break;
+        if (!m_opts.headless && endSec >= 0 && Time::GetUnscaledTime() >= endSec) break;
         if (!m_opts.headless || m_opts.realtime) {
             // Vsync paces most displays; this keeps the target on those that do not.
-            const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : 60;
+            const int fps = Platform::GetTargetFrameRate() > 0 ? Platform::GetTargetFrameRate() : 60;
             const double budget = 1.0 / fps;
             const double spent = std::chrono::duration<double>(Clock::now() - now).count();
             if (spent < budget - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent - 0.001));

@@ -46,7 +46,7 @@ void Forget(SceneObject* o, const AssetSource* bundle, bool destroy, bool underD
             underDestroyed = true;
         }
     }
-    for (Transform* c : o->transform().children()) Forget(c->gameObject(), bundle, destroy, underDestroyed);
+    for (Transform* c : o->GetTransform().GetChildren()) Forget(c->GetGameObject(), bundle, destroy, underDestroyed);
 }
 
 struct SceneProviderRegistrar {
@@ -245,8 +245,8 @@ bool DownloadHandlerAssetBundle::Complete(WebRequest& request, std::string& erro
 }
 
 std::shared_ptr<AssetBundle> DownloadHandlerAssetBundle::GetContent(const WebRequest& request) {
-    auto* h = dynamic_cast<DownloadHandlerAssetBundle*>(request.handler());
-    return h && request.isDone() ? h->bundle : nullptr;
+    auto* h = dynamic_cast<DownloadHandlerAssetBundle*>(request.GetHandler());
+    return h && request.IsDone() ? h->bundle : nullptr;
 }
 
 std::unique_ptr<WebRequest> GetAssetBundle(const std::string& url) {

@@ -31,7 +31,7 @@ public:
     AssetBundle& operator=(const AssetBundle&) = delete;
 
     /// The bundle's name: its file stem ("tractor" for tractor.bundle).
-    const std::string& name() const { return m_name; }
+    const std::string& GetName() const { return m_name; }
     bool IsOpen() const { return m_zip != nullptr; }
 
     /// Entry names, sorted ("Atlases/tractor.png", ...).

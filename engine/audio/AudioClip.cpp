@@ -69,21 +69,21 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& path, std::string bytes, const AssetSource* src) {
-    std::shared_ptr<AudioClip> clip(new AudioClip());
+    std::shared_ptr<AudioClip> GetClip(new AudioClip());
     std::string error;
-    if (!ReadSoundInfo(bytes, clip->m_info, error)) {
+    if (!ReadSoundInfo(bytes, GetClip->m_info, error)) {
         Log::Error("{}{}: not a sound: {}", src ? src->Describe() + "/" : std::string(), path, error);
         return nullptr;
     }
-    clip->path = path;
-    clip->source = src;
-    clip->m_bytes = std::move(bytes);
+    GetClip->path = path;
+    GetClip->source = src;
+    GetClip->m_bytes = std::move(bytes);
     // With a device, decode now so that a broken file shows at load, not at the first play.
-    if (AudioSystem::Instance().MixerOpen() && !clip->Chunk(1)) {
+    if (AudioSystem::Instance().MixerOpen() && !GetClip->Chunk(1)) {
         Log::Error("{}{}: the sound does not decode: {}", src ? src->Describe() + "/" : std::string(), path, Mix_GetError());
         return nullptr;
     }
-    return clip;
+    return GetClip;
 }
 
 Mix_Chunk* AudioClip::Chunk(float pitch) const {

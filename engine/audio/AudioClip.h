@@ -20,13 +20,13 @@ public:
     ~AudioClip() override;
 
     /// Seconds of sound at normal pitch.
-    float length() const { return static_cast<float>(m_info.lengthSec); }
-    int frequency() const { return m_info.sampleRate; }
-    int channels() const { return m_info.channels; }
-    int64_t samples() const { return m_info.frames; }
-    const SoundInfo& info() const { return m_info; }
+    float GetLength() const { return static_cast<float>(m_info.lengthSec); }
+    int GetFrequency() const { return m_info.sampleRate; }
+    int GetChannels() const { return m_info.channels; }
+    int64_t GetSamples() const { return m_info.frames; }
+    const SoundInfo& GetInfo() const { return m_info; }
     /// The file as it was read.
-    const std::string& bytes() const { return m_bytes; }
+    const std::string& GetBytes() const { return m_bytes; }
 
     /// Makes a clip from a file's bytes; null (after a log line) when they are not a sound.
     static std::shared_ptr<AudioClip> FromBytes(const std::string& path, std::string bytes, const AssetSource* src);

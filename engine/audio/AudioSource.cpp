@@ -24,7 +24,7 @@ WR_REGISTER_COMPONENT(AudioSource) {
 namespace {
 // Clock values are floats: a voice that is due to end at t must read as ended at t.
 constexpr double kEndSlackSec = 1e-4;
-double Now() { return Time::unscaledTime(); }
+double Now() { return Time::GetUnscaledTime(); }
 }  // namespace
 
 AudioSource::AudioSource() { AudioSystem::Instance().Register(this); }
@@ -38,15 +38,15 @@ double AudioSource::Position() const { return m_pos + (Now() - m_mark) * m_rate;
 
 bool AudioSource::Ended() const {
     if (m_state != State::Playing || m_loop || !m_playingClip) return false;
-    return Position() >= m_playingClip->length() - kEndSlackSec;
+    return Position() >= m_playingClip->GetLength() - kEndSlackSec;
 }
 
-bool AudioSource::isPlaying() const { return m_state == State::Playing && !Ended(); }
+bool AudioSource::IsPlaying() const { return m_state == State::Playing && !Ended(); }
 
-float AudioSource::time() const {
+float AudioSource::GetTime() const {
     if (m_state == State::Stopped || !m_playingClip || Ended()) return 0;
     double pos = m_state == State::Paused ? m_pos : Position();
-    const double len = m_playingClip->length();
+    const double len = m_playingClip->GetLength();
     if (m_loop && len > 0) pos = std::fmod(pos, len);
     return static_cast<float>(std::min(pos, len));
 }
@@ -58,7 +58,7 @@ void AudioSource::ReleaseVoice() {
 
 void AudioSource::Play() {
     if (!clip) {
-        Log::Warning("{}: AudioSource has no clip to play", gameObject() ? gameObject()->Path() : std::string("?"));
+        Log::Warning("{}: AudioSource has no clip to play", GetGameObject() ? GetGameObject()->Path() : std::string("?"));
         return;
     }
     if (m_state == State::Paused) {
@@ -110,7 +110,7 @@ void AudioSource::Stop() {
 void AudioSource::Refresh() {
     if (m_state != State::Playing) return;
     if (Ended()) {
-        const double endTime = m_mark + (m_playingClip->length() - m_pos) / m_rate;
+        const double endTime = m_mark + (m_playingClip->GetLength() - m_pos) / m_rate;
         AudioSystem::Instance().Record(SoundEventKind::End, *this, endTime);
         ReleaseVoice();
         m_state = State::Stopped;

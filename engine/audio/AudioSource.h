@@ -33,14 +33,14 @@ public:
     /// Ends playback; the next Play starts from the beginning.
     void Stop();
 
-    bool isPlaying() const;
-    bool isPaused() const { return m_state == State::Paused; }
+    bool IsPlaying() const;
+    bool IsPaused() const { return m_state == State::Paused; }
     /// Seconds into the clip (0 when stopped).
-    float time() const;
+    float GetTime() const;
     /// The mixer or virtual channel of the voice; -1 when it has none.
-    int channel() const { return m_channel; }
+    int GetChannel() const { return m_channel; }
     /// The clip being played (kept alive while its voice lasts).
-    const AudioClip* playingClip() const { return m_playingClip.get(); }
+    const AudioClip* GetPlayingClip() const { return m_playingClip.get(); }
 
     void OnEnable() override;
     void OnDisable() override;

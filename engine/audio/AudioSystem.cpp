@@ -102,7 +102,7 @@ void AudioSystem::BeginFrame() {
 int AudioSystem::VoiceCount() const {
     int n = 0;
     for (const AudioSource* s : m_sources)
-        if (s->isPlaying() || s->isPaused()) ++n;
+        if (s->IsPlaying() || s->IsPaused()) ++n;
     return n;
 }
 
@@ -112,7 +112,7 @@ bool AudioSystem::OwnedBy(AudioSource* src, int channel) const {
 
 int AudioSystem::AcquireChannel(AudioSource* src, float pitch, bool loop) {
     if (m_backend == AudioBackend::Mixer) {
-        Mix_Chunk* chunk = src->playingClip() ? src->playingClip()->Chunk(pitch) : nullptr;
+        Mix_Chunk* chunk = src->GetPlayingClip() ? src->GetPlayingClip()->Chunk(pitch) : nullptr;
         if (!chunk) return -1;  // nothing to hear; the voice still runs on the clock
         int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) {
@@ -122,7 +122,7 @@ int AudioSystem::AcquireChannel(AudioSource* src, float pitch, bool loop) {
             ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         }
         if (ch < 0) {
-            Log::Warning("audio: no channel for {}: {}", src->playingClip()->path, Mix_GetError());
+            Log::Warning("audio: no channel for {}: {}", src->GetPlayingClip()->path, Mix_GetError());
             return -1;
         }
         if (ch >= static_cast<int>(m_channels.size())) m_channels.resize(static_cast<size_t>(ch) + 1, nullptr);
@@ -162,11 +162,11 @@ void AudioSystem::SetChannelVolume(AudioSource* src, int channel, float volume) 
 void AudioSystem::Record(SoundEventKind kind, const AudioSource& src, double atTime) {
     SoundEvent e;
     e.kind = kind;
-    const AudioClip* clip = src.playingClip() ? src.playingClip() : src.clip.get();
+    const AudioClip* clip = src.GetPlayingClip() ? src.GetPlayingClip() : src.clip.get();
     e.clip = clip ? clip->path : std::string();
-    e.object = src.gameObject() ? src.gameObject()->GetName() : std::string();
-    e.channel = src.channel();
-    e.time = atTime >= 0 ? static_cast<float>(atTime) : Time::unscaledTime();
+    e.object = src.GetGameObject() ? src.GetGameObject()->GetName() : std::string();
+    e.channel = src.GetChannel();
+    e.time = atTime >= 0 ? static_cast<float>(atTime) : Time::GetUnscaledTime();
     if (TraceEnabled()) {
         std::string word = EnumName(kind);
         word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));

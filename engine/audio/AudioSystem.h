@@ -39,7 +39,7 @@ public:
     void Reset() override;
     void BeginFrame() override;
 
-    AudioBackend backend() const { return m_backend; }
+    AudioBackend GetBackend() const { return m_backend; }
     /// Changes the backend while running (a headless tool that wants to be heard; tests of the
     /// mixer path under SDL's dummy driver). Voices keep their clocks but lose their channels.
     /// Returns whether the asked backend is the one in use afterwards.

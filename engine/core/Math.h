@@ -44,7 +44,7 @@ struct Vec3 {
     Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
     Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     constexpr bool operator==(const Vec3&) const = default;
-    constexpr Vec2 xy() const { return {x, y}; }
+    constexpr Vec2 GetXY() const { return {x, y}; }
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {

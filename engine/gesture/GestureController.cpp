@@ -15,7 +15,7 @@ GestureController::GestureController() {
 
 GestureController* GestureController::Current() {
     for (GestureController* c : World::Get().FindObjectsOfType<GestureController>())
-        if (c->isActiveAndEnabled() && !c->IsDestroying()) return c;
+        if (c->IsActiveAndEnabled() && !c->IsDestroying()) return c;
     return nullptr;
 }
 
@@ -65,7 +65,7 @@ void GestureController::FlushMoves() {
         if (f.movedSinceSent) moving.push_back(f.index);
     Ref<GestureController> self(this);
     for (int idx : moving) {
-        if (!self || !isActiveAndEnabled()) return;
+        if (!self || !IsActiveAndEnabled()) return;
         if (Finger* f = Find(idx); f && f->movedSinceSent) SendMove(*f);
     }
 }
@@ -78,7 +78,7 @@ void GestureController::FingerUp(int finger, Vec2 pos, float now, bool cancelled
     std::erase_if(m_fingers, [&](const Finger& x) { return x.index == finger; });
 
     Ref<GestureController> self(this);
-    auto live = [&] { return self && isActiveAndEnabled(); };
+    auto live = [&] { return self && IsActiveAndEnabled(); };
     if (f.dragging) {
         if (f.movedSinceSent) {
             const DragEvent move{f.index, f.pos, f.pos - f.lastSent, f.pos - f.start};

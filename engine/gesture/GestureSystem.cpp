@@ -15,14 +15,14 @@ GestureSystem& GestureSystem::Instance() {
 void GestureSystem::Reset() { Gestures::Clear(); }
 
 void GestureSystem::BeginFrame() {
-    const std::vector<PointerEvent>& events = Input::pointerEvents();
+    const std::vector<PointerEvent>& events = Input::GetPointerEvents();
     if (events.empty()) return;
     Ref<GestureController> ctrl(GestureController::Current());
     if (!ctrl) return;
-    const float now = Time::unscaledTime();
+    const float now = Time::GetUnscaledTime();
     for (const PointerEvent& e : events) {
         GestureController* c = ctrl.Get();
-        if (!c || !c->isActiveAndEnabled()) return;  // a listener switched it off
+        if (!c || !c->IsActiveAndEnabled()) return;  // a listener switched it off
         switch (e.kind) {
             case PointerEvent::Down:
                 c->FingerDown(e.fingerId, e.position, now);
@@ -38,7 +38,7 @@ void GestureSystem::BeginFrame() {
                 break;
         }
     }
-    if (GestureController* c = ctrl.Get(); c && c->isActiveAndEnabled()) c->FlushMoves();
+    if (GestureController* c = ctrl.Get(); c && c->IsActiveAndEnabled()) c->FlushMoves();
 }
 
 WR_ENGINE_SYSTEM(GestureSystem)

@@ -80,7 +80,7 @@ void Deliver(Kind kind, const E& e) {
                 r.dirty = true;
                 continue;
             }
-            if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+            if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
         }
         auto fn = std::get<std::function<void(const E&)>>(l.fn);  // a copy: the list may grow
         if (fn) fn(e);

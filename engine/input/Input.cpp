@@ -239,7 +239,7 @@ public:
 
 WR_ENGINE_SYSTEM(InputSystem)
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::GetTouches() { return S().touches; }
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
@@ -252,17 +252,17 @@ const Touch* Input::FindTouch(int fingerId) {
     return nullptr;
 }
 
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().events; }
+const std::vector<PointerEvent>& Input::GetPointerEvents() { return S().events; }
 
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && (S().mouseHeld & (1u << b)); }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && (S().mouseDown & (1u << b)); }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && (S().mouseUp & (1u << b)); }
-Vec2 Input::mousePosition() { return S().mousePos; }
+Vec2 Input::GetMousePosition() { return S().mousePos; }
 
 bool Input::GetKey(SDL_Keycode key) { return S().keysHeld.count(key) > 0; }
 bool Input::GetKeyDown(SDL_Keycode key) { return S().keysDown.count(key) > 0; }
 bool Input::GetKeyUp(SDL_Keycode key) { return S().keysUp.count(key) > 0; }
-bool Input::anyKeyDown() { return !S().keysDown.empty() || S().mouseDown != 0; }
+bool Input::IsAnyKeyDown() { return !S().keysDown.empty() || S().mouseDown != 0; }
 bool Input::BackKeyDown() { return GetKeyDown(SDLK_ESCAPE) || GetKeyDown(SDLK_AC_BACK); }
 
 Vec2 Input::WindowToScreen(float x, float y) {
@@ -353,7 +353,7 @@ void Input::InjectKeyPress(SDL_Keycode key) {
     InjectKeyUp(key);
 }
 
-void Input::InjectBackKey() { InjectKeyPress(Platform::platform() == RuntimePlatform::Android ? SDLK_AC_BACK : SDLK_ESCAPE); }
+void Input::InjectBackKey() { InjectKeyPress(Platform::GetPlatform() == RuntimePlatform::Android ? SDLK_AC_BACK : SDLK_ESCAPE); }
 
 int Input::AddHandler(std::function<void(const std::vector<PointerEvent>&)> fn, int order) {
     auto& h = S().handlers;

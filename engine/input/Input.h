@@ -41,25 +41,25 @@ struct PointerEvent {
 
 class Input {
 public:
-    static int touchCount() { return static_cast<int>(touches().size()); }
+    static int GetTouchCount() { return static_cast<int>(GetTouches().size()); }
     /// Fingers down during this frame (and those lifted in it, with phase Ended), by id.
-    static const std::vector<Touch>& touches();
-    /// The i-th of touches(); a default Touch when out of range.
+    static const std::vector<Touch>& GetTouches();
+    /// The i-th of GetTouches(); a default Touch when out of range.
     static Touch GetTouch(int index);
     /// The finger with that id, or null.
     static const Touch* FindTouch(int fingerId);
-    static const std::vector<PointerEvent>& pointerEvents();
+    static const std::vector<PointerEvent>& GetPointerEvents();
 
     /// Mouse buttons: 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static Vec2 mousePosition();
+    static Vec2 GetMousePosition();
 
     static bool GetKey(SDL_Keycode key);
     static bool GetKeyDown(SDL_Keycode key);
     static bool GetKeyUp(SDL_Keycode key);
-    static bool anyKeyDown();
+    static bool IsAnyKeyDown();
     /// The back key went down this frame: Escape on desktop, the Android back key on phones.
     static bool BackKeyDown();
 

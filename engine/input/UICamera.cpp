@@ -94,53 +94,53 @@ UICamera::UICamera() {
 
 UICamera::~UICamera() { std::erase(Cameras(), this); }
 
-Camera* UICamera::camera() const { return gameObject() ? gameObject()->GetComponent<Camera>() : nullptr; }
+Camera* UICamera::GetCamera() const { return GetGameObject() ? GetGameObject()->GetComponent<Camera>() : nullptr; }
 
-std::vector<UICamera*> UICamera::list() {
+std::vector<UICamera*> UICamera::GetList() {
     std::vector<UICamera*> v;
     for (UICamera* u : Cameras()) {
-        Camera* c = u->camera();
-        if (u->gameObject() && u->gameObject()->InWorld() && u->isActiveAndEnabled() && c && c->isActiveAndEnabled())
+        Camera* c = u->GetCamera();
+        if (u->GetGameObject() && u->GetGameObject()->InWorld() && u->IsActiveAndEnabled() && c && c->IsActiveAndEnabled())
             v.push_back(u);
     }
-    std::stable_sort(v.begin(), v.end(), [](UICamera* a, UICamera* b) { return a->camera()->depth > b->camera()->depth; });
+    std::stable_sort(v.begin(), v.end(), [](UICamera* a, UICamera* b) { return a->GetCamera()->depth > b->GetCamera()->depth; });
     return v;
 }
 
 SceneObject* UICamera::Raycast(Vec2 screen) const {
-    Camera* cam = camera();
-    if (!cam || !cam->isActiveAndEnabled() || !isActiveAndEnabled()) return nullptr;
+    Camera* cam = GetCamera();
+    if (!cam || !cam->IsActiveAndEnabled() || !IsActiveAndEnabled()) return nullptr;
     const Vec3 vp = cam->ScreenToViewportPoint({screen.x, screen.y, 0});
     if (vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1) return nullptr;
     RenderSystem::Instance().NewEpoch();
-    const Vec2 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+    const Vec2 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).GetXY();
     const int mask = eventReceiverMask & cam->cullingMask;
     SceneObject* best = nullptr;
     DrawKey bestKey = kBottom;
     uint64_t bestId = 0;
     for (Collider2D* c : Colliders()) {
-        SceneObject* o = c->gameObject();
-        if (!o || !o->InWorld() || !c->isActiveAndEnabled()) continue;
-        const int layer = o->layer();
+        SceneObject* o = c->GetGameObject();
+        if (!o || !o->InWorld() || !c->IsActiveAndEnabled()) continue;
+        const int layer = o->GetLayer();
         if (layer < 0 || layer > 31 || !(mask & (1 << layer))) continue;
         if (!c->OverlapPoint(world) || !InsideClips(o, world)) continue;
         const DrawKey k = KeyOf(o);
-        if (!best || k > bestKey || (k == bestKey && c->id() > bestId)) {
+        if (!best || k > bestKey || (k == bestKey && c->GetId() > bestId)) {
             best = o;
             bestKey = k;
-            bestId = c->id();
+            bestId = c->GetId();
         }
     }
     return best;
 }
 
 SceneObject* UICamera::RaycastAll(Vec2 screen, UICamera** hitCamera) {
-    for (UICamera* u : list())
+    for (UICamera* u : GetList())
         if (SceneObject* o = u->Raycast(screen)) {
             if (hitCamera) *hitCamera = u;
             return o;
         }
-    if (hitCamera) *hitCamera = list().empty() ? nullptr : list().front();
+    if (hitCamera) *hitCamera = GetList().empty() ? nullptr : GetList().front();
     return nullptr;
 }
 
@@ -157,12 +157,12 @@ void UICamera::ResetTouches() {
 }
 
 void UICamera::Notify(SceneObject* target, int kind, bool flag, Vec2 delta) {
-    if (!target || !target->InWorld() || !target->activeInHierarchy() || !s_enabled) return;
+    if (!target || !target->InWorld() || !target->IsActiveInHierarchy() || !s_enabled) return;
     std::vector<Ref<Component>> comps;
-    for (auto& c : target->components()) comps.emplace_back(c.get());
+    for (auto& c : target->GetAllComponents()) comps.emplace_back(c.get());
     for (auto& r : comps) {
         Component* c = r.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         if (kind == kPress)
             c->OnPress(flag);
         else if (kind == kClick)
@@ -194,7 +194,7 @@ void UICamera::ProcessEvents(const std::vector<PointerEvent>& events) {
         s_current = &t;
         s_currentId = t.id;
         s_lastPos = ev.position;
-        s_currentCamera = ucam ? ucam->camera() : nullptr;
+        s_currentCamera = ucam ? ucam->GetCamera() : nullptr;
         switch (ev.kind) {
             case PointerEvent::Down:
                 Notify(t.pressed.Get(), kPress, true, {});

@@ -45,7 +45,7 @@ public:
     };
 
     /// The camera this component sits on.
-    Camera* camera() const;
+    Camera* GetCamera() const;
     /// The topmost object with a collider under a screen point, for this camera only.
     SceneObject* Raycast(Vec2 screenPos) const;
 
@@ -53,20 +53,20 @@ public:
     static SceneObject* RaycastAll(Vec2 screenPos, UICamera** hitCamera = nullptr);
     static bool IsOverUI(Vec2 screenPos) { return RaycastAll(screenPos) != nullptr; }
     /// Enabled UI cameras, highest camera depth first.
-    static std::vector<UICamera*> list();
+    static std::vector<UICamera*> GetList();
 
     // What the event being delivered is about; valid during OnPress, OnClick and OnDrag.
-    static int currentTouchID() { return s_currentId; }
-    static const MouseOrTouch* currentTouch() { return s_current; }
-    static Vec2 lastEventPosition() { return s_lastPos; }
-    static Camera* currentCamera() { return s_currentCamera; }
+    static int GetCurrentTouchID() { return s_currentId; }
+    static const MouseOrTouch* GetCurrentTouch() { return s_current; }
+    static Vec2 GetLastEventPosition() { return s_lastPos; }
+    static Camera* GetCurrentCamera() { return s_currentCamera; }
     /// The record of a finger that is down, or null.
     static const MouseOrTouch* GetTouch(int fingerId);
-    static bool isDragging() { return s_current && s_current->dragStarted; }
+    static bool IsDragging() { return s_current && s_current->dragStarted; }
 
     /// Switches UI events off and on (fingers already down finish their press quietly).
     static void SetEventsEnabled(bool on) { s_enabled = on; }
-    static bool eventsEnabled() { return s_enabled; }
+    static bool AreEventsEnabled() { return s_enabled; }
 
     /// Handles one frame of finger events (the input system calls it).
     static void ProcessEvents(const std::vector<PointerEvent>& events);

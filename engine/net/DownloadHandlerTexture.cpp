@@ -16,13 +16,13 @@ std::shared_ptr<Texture> DecodeOutsidePicture(std::string_view bytes, const std:
 }
 
 bool DownloadHandlerTexture::Complete(WebRequest& request, std::string& error) {
-    texture = DecodeOutsidePicture(request.data(), request.url(), error);
+    texture = DecodeOutsidePicture(request.GetData(), request.GetUrl(), error);
     return texture != nullptr;
 }
 
 std::shared_ptr<Texture> DownloadHandlerTexture::GetContent(const WebRequest& request) {
-    if (!request.isDone() || request.result() != WebResult::Success) return nullptr;
-    auto* h = dynamic_cast<DownloadHandlerTexture*>(request.handler());
+    if (!request.IsDone() || request.GetResult() != WebResult::Success) return nullptr;
+    auto* h = dynamic_cast<DownloadHandlerTexture*>(request.GetHandler());
     return h ? h->texture : nullptr;
 }
 

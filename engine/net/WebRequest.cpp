@@ -227,7 +227,7 @@ WebRequest::~WebRequest() {
 }
 
 void WebRequest::SetHandler(std::unique_ptr<DownloadHandler> handler) { m_state->handler = std::move(handler); }
-DownloadHandler* WebRequest::handler() const { return m_state->handler.get(); }
+DownloadHandler* WebRequest::GetHandler() const { return m_state->handler.get(); }
 
 void WebRequest::Send() {
     State* s = m_state.get();
@@ -294,18 +294,18 @@ int WebRequest::MaxConcurrent() { return NetSystem::Instance().maxConcurrent; }
 size_t WebRequest::WaitingCount() { return NetSystem::Instance().WaitingCount(); }
 size_t WebRequest::RunningCount() { return NetSystem::Instance().RunningCount(); }
 
-bool WebRequest::isSent() const { return m_state->sent; }
-bool WebRequest::isDone() const { return m_state->done; }
-WebResult WebRequest::result() const { return m_state->result; }
-const std::string& WebRequest::error() const { return m_state->error; }
-long WebRequest::responseCode() const { return m_state->responseCode; }
-const std::string& WebRequest::url() const { return m_state->url; }
-const std::string& WebRequest::text() const { return m_state->body; }
-const std::string& WebRequest::data() const { return m_state->body; }
+bool WebRequest::IsSent() const { return m_state->sent; }
+bool WebRequest::IsDone() const { return m_state->done; }
+WebResult WebRequest::GetResult() const { return m_state->result; }
+const std::string& WebRequest::GetError() const { return m_state->error; }
+long WebRequest::GetResponseCode() const { return m_state->responseCode; }
+const std::string& WebRequest::GetUrl() const { return m_state->url; }
+const std::string& WebRequest::GetText() const { return m_state->body; }
+const std::string& WebRequest::GetData() const { return m_state->body; }
 std::string WebRequest::TakeData() { return std::move(m_state->body); }
-uint64_t WebRequest::downloadedBytes() const { return m_state->body.size(); }
+uint64_t WebRequest::GetDownloadedBytes() const { return m_state->body.size(); }
 
-float WebRequest::downloadProgress() const {
+float WebRequest::GetDownloadProgress() const {
     const State* s = m_state.get();
     if (s->done) return 1;
     if (!s->easy) return 0;

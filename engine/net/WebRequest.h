@@ -64,7 +64,7 @@ public:
     static size_t RunningCount();
 
     void SetHandler(std::unique_ptr<DownloadHandler> handler);
-    DownloadHandler* handler() const;
+    DownloadHandler* GetHandler() const;
 
     /// Queues the transfer; it starts at the next frame's poll when a slot is free and then
     /// advances once per frame. A second call does nothing.
@@ -74,23 +74,23 @@ public:
     /// Ends the transfer now; the request reports done with a ConnectionError.
     void Abort();
 
-    bool isSent() const;
-    bool isDone() const;
-    WebResult result() const;
+    bool IsSent() const;
+    bool IsDone() const;
+    WebResult GetResult() const;
     /// The error text ("HTTP/1.1 404 Not Found", curl's message, the handler's message); empty on success.
-    const std::string& error() const;
+    const std::string& GetError() const;
     /// The HTTP status code; 0 before an answer and for file:// addresses.
-    long responseCode() const;
-    const std::string& url() const;
+    long GetResponseCode() const;
+    const std::string& GetUrl() const;
 
     /// The body received so far, as text or as bytes (the same string).
-    const std::string& text() const;
-    const std::string& data() const;
+    const std::string& GetText() const;
+    const std::string& GetData() const;
     /// Moves the body out (a handler that keeps it does this to avoid a copy).
     std::string TakeData();
-    uint64_t downloadedBytes() const;
+    uint64_t GetDownloadedBytes() const;
     /// 0 to 1 when the length is known, else 0 until done; 1 once done.
-    float downloadProgress() const;
+    float GetDownloadProgress() const;
 
     struct State;
 

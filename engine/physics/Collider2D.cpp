@@ -103,14 +103,14 @@ bool Triangulate(std::vector<Vec2> p, std::vector<std::vector<Vec2>>& out) {
 Collider2D::Collider2D() : m_id(s_nextColliderId++) {}
 Collider2D::~Collider2D() = default;
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
+Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
     if (m_phys) return PhysicsSystem::AttachedBodyOf(*this);
     return PhysicsSystem::FindBodyFor(*this);
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
-    if (!gameObject()) return false;
-    return OverlapLocalPoint(transform().InverseTransformPoint(worldPoint));
+    if (!GetGameObject()) return false;
+    return OverlapLocalPoint(GetTransform().InverseTransformPoint(worldPoint));
 }
 
 void Collider2D::Refresh() { PhysicsSystem::Instance().RefreshCollider(this); }
@@ -192,7 +192,7 @@ void PolygonCollider2D::BuildPieces(std::vector<Piece>& out) const {
     while (pts.size() > 1 && (pts.front() - pts.back()).SqrLength() < 1e-12f) pts.pop_back();
     if (pts.size() < 3) {
         Log::Warning("PolygonCollider2D on {}: fewer than 3 distinct points; no shape",
-                     gameObject() ? gameObject()->Path() : "?");
+                     GetGameObject() ? GetGameObject()->Path() : "?");
         return;
     }
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
@@ -210,7 +210,7 @@ void PolygonCollider2D::BuildPieces(std::vector<Piece>& out) const {
     std::vector<std::vector<Vec2>> tris;
     if (!Triangulate(pts, tris))
         Log::Warning("PolygonCollider2D on {}: the outline crosses itself; shape is partial",
-                     gameObject() ? gameObject()->Path() : "?");
+                     GetGameObject() ? GetGameObject()->Path() : "?");
     for (auto& t : tris) {
         Piece piece;
         piece.points = std::move(t);
@@ -228,7 +228,7 @@ void EdgeCollider2D::GetLocalBounds(Vec2& mn, Vec2& mx) const { Bounds(points, o
 
 void EdgeCollider2D::BuildPieces(std::vector<Piece>& out) const {
     if (points.size() < 2) {
-        Log::Warning("EdgeCollider2D on {}: fewer than 2 points; no shape", gameObject() ? gameObject()->Path() : "?");
+        Log::Warning("EdgeCollider2D on {}: fewer than 2 points; no shape", GetGameObject() ? GetGameObject()->Path() : "?");
         return;
     }
     Piece p;

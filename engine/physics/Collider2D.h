@@ -33,7 +33,7 @@ public:
     bool usedByPhysics = true;
 
     /// The body this collider moves with (nearest Rigidbody2D up the tree), or null when static.
-    Rigidbody2D* attachedRigidbody() const;
+    Rigidbody2D* GetAttachedRigidbody() const;
 
     /// Whether a point in the object's local coordinates lies inside the shape.
     /// Edges have no inside: they never contain a point.
@@ -51,7 +51,7 @@ public:
     void OnDisable() override;
 
     /// Creation order, used to deliver contact events in a stable order.
-    uint64_t id() const { return m_id; }
+    uint64_t GetId() const { return m_id; }
 
 protected:
     friend class PhysicsSystem;

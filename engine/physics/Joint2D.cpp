@@ -63,11 +63,11 @@ bool JointAngleLimits2D::FromJson(const nlohmann::json& j, JointAngleLimits2D& v
 
 Joint2D::~Joint2D() = default;
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::GetAttachedRigidbody() const { return GetGameObject() ? GetGameObject()->GetComponent<Rigidbody2D>() : nullptr; }
 
 void Joint2D::OnEnable() {
-    if (!gameObject()->GetComponent<Rigidbody2D>())
-        Log::Warning("{} on {}: no Rigidbody2D on the object; the joint waits for one", TypeName(), gameObject()->Path());
+    if (!GetGameObject()->GetComponent<Rigidbody2D>())
+        Log::Warning("{} on {}: no Rigidbody2D on the object; the joint waits for one", TypeName(), GetGameObject()->Path());
     PhysicsSystem::Instance().AddJoint(this);
 }
 
@@ -76,9 +76,9 @@ void Joint2D::OnDisable() { PhysicsSystem::Instance().RemoveJoint(this); }
 namespace {
 Vec2 ToFrame(const Rigidbody2D* rb, Vec2 world, bool isPoint) {
     if (!rb) return world;  // the world's ground body sits at the origin, unturned
-    const Transform& t = rb->transform();
-    const float r = -t.rotationDeg() * kDeg2Rad, c = std::cos(r), s = std::sin(r);
-    const Vec2 d = isPoint ? world - t.position().xy() : world;
+    const Transform& t = rb->GetTransform();
+    const float r = -t.GetRotationDeg() * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    const Vec2 d = isPoint ? world - t.GetPosition().GetXY() : world;
     return {c * d.x - s * d.y, s * d.x + c * d.y};
 }
 }  // namespace
@@ -86,14 +86,14 @@ Vec2 ToFrame(const Rigidbody2D* rb, Vec2 world, bool isPoint) {
 Vec2 Joint2D::LocalPointA(Vec2 w) const { return ToFrame(m_rbA, w, true); }
 Vec2 Joint2D::LocalPointB(Vec2 w) const { return ToFrame(m_rbB, w, true); }
 Vec2 Joint2D::LocalVectorA(Vec2 w) const { return ToFrame(m_rbA, w, false); }
-float Joint2D::AngleA() const { return m_rbA ? m_rbA->transform().rotationDeg() * kDeg2Rad : 0.0f; }
-float Joint2D::AngleB() const { return m_rbB ? m_rbB->transform().rotationDeg() * kDeg2Rad : 0.0f; }
+float Joint2D::AngleA() const { return m_rbA ? m_rbA->GetTransform().GetRotationDeg() * kDeg2Rad : 0.0f; }
+float Joint2D::AngleB() const { return m_rbB ? m_rbB->GetTransform().GetRotationDeg() * kDeg2Rad : 0.0f; }
 
-Vec2 AnchoredJoint2D::WorldAnchorA() const { return transform().TransformPoint(anchor); }
+Vec2 AnchoredJoint2D::WorldAnchorA() const { return GetTransform().TransformPoint(anchor); }
 
 Vec2 AnchoredJoint2D::WorldAnchorB() const {
     if (autoConfigureConnectedAnchor) return WorldAnchorA();
-    if (Rigidbody2D* b = connectedBody.Get()) return b->transform().TransformPoint(connectedAnchor);
+    if (Rigidbody2D* b = connectedBody.Get()) return b->GetTransform().TransformPoint(connectedAnchor);
     return connectedAnchor;
 }
 
@@ -112,7 +112,7 @@ b2Joint* WheelJoint2D::Create(b2Body* a, b2Body* b) {
     const Vec2 wb = WorldAnchorB();
     // The suspension direction is given in this object's axes.
     const Vec2 axis =
-        transform().TransformDirection({std::cos(suspension.angle * kDeg2Rad), std::sin(suspension.angle * kDeg2Rad)});
+        GetTransform().TransformDirection({std::cos(suspension.angle * kDeg2Rad), std::sin(suspension.angle * kDeg2Rad)});
     b2WheelJointDef d;
     d.bodyA = a;
     d.bodyB = b;
@@ -127,13 +127,13 @@ b2Joint* WheelJoint2D::Create(b2Body* a, b2Body* b) {
     // Without a spring the axle does not slide at all.
     d.enableLimit = !(suspension.frequency > 0);
     d.lowerTranslation = d.upperTranslation = 0;
-    if (autoConfigureConnectedAnchor && connectedBody) connectedAnchor = connectedBody->transform().InverseTransformPoint(wb);
+    if (autoConfigureConnectedAnchor && connectedBody) connectedAnchor = connectedBody->GetTransform().InverseTransformPoint(wb);
     m_appliedSuspension = suspension;
     m_appliedUseMotor = useMotor;
     m_appliedMotor = motor;
     m_appliedMassA = a->GetMass();
     m_appliedMassB = b->GetMass();
-    return PhysicsSystem::Instance().world().CreateJoint(&d);
+    return PhysicsSystem::Instance().GetWorld().CreateJoint(&d);
 }
 
 void WheelJoint2D::Apply() {
@@ -165,11 +165,11 @@ void WheelJoint2D::Apply() {
     }
 }
 
-float WheelJoint2D::jointSpeed() const {
+float WheelJoint2D::GetJointSpeed() const {
     return m_joint ? static_cast<b2WheelJoint*>(m_joint)->GetJointAngularSpeed() * kRad2Deg : 0.0f;
 }
 
-float WheelJoint2D::jointTranslation() const {
+float WheelJoint2D::GetJointTranslation() const {
     return m_joint ? static_cast<b2WheelJoint*>(m_joint)->GetJointTranslation() : 0.0f;
 }
 
@@ -198,12 +198,12 @@ b2Joint* HingeJoint2D::Create(b2Body* a, b2Body* b) {
     d.motorSpeed = motor.motorSpeed * kDeg2Rad;
     d.maxMotorTorque = std::max(0.0f, motor.maxMotorTorque);
     if (autoConfigureConnectedAnchor && connectedBody)
-        connectedAnchor = connectedBody->transform().InverseTransformPoint(WorldAnchorA());
+        connectedAnchor = connectedBody->GetTransform().InverseTransformPoint(WorldAnchorA());
     m_appliedUseLimits = useLimits;
     m_appliedLimits = limits;
     m_appliedUseMotor = useMotor;
     m_appliedMotor = motor;
-    return PhysicsSystem::Instance().world().CreateJoint(&d);
+    return PhysicsSystem::Instance().GetWorld().CreateJoint(&d);
 }
 
 void HingeJoint2D::Apply() {
@@ -225,11 +225,11 @@ void HingeJoint2D::Apply() {
     }
 }
 
-float HingeJoint2D::jointAngle() const {
+float HingeJoint2D::GetJointAngle() const {
     return m_joint ? static_cast<b2RevoluteJoint*>(m_joint)->GetJointAngle() * kRad2Deg : 0.0f;
 }
 
-float HingeJoint2D::jointSpeed() const {
+float HingeJoint2D::GetJointSpeed() const {
     return m_joint ? static_cast<b2RevoluteJoint*>(m_joint)->GetJointSpeed() * kRad2Deg : 0.0f;
 }
 
@@ -250,14 +250,14 @@ b2Joint* FixedJoint2D::Create(b2Body* a, b2Body* b) {
     d.referenceAngle = AngleB() - AngleA();
     d.collideConnected = enableCollision;
     if (frequency > 0) b2AngularStiffness(d.stiffness, d.damping, frequency, std::max(0.0f, dampingRatio), a, b);
-    return PhysicsSystem::Instance().world().CreateJoint(&d);
+    return PhysicsSystem::Instance().GetWorld().CreateJoint(&d);
 }
 
 b2Joint* DistanceJoint2D::Create(b2Body* a, b2Body* b) {
     const Vec2 wa = WorldAnchorA();
     // Auto-configured, the far end is the connected body's origin (or the anchor itself, on the world).
     Vec2 wb = WorldAnchorB();
-    if (autoConfigureConnectedAnchor) wb = connectedBody ? connectedBody->transform().position().xy() : wa;
+    if (autoConfigureConnectedAnchor) wb = connectedBody ? connectedBody->GetTransform().GetPosition().GetXY() : wa;
     b2DistanceJointDef d;
     d.bodyA = a;
     d.bodyB = b;
@@ -269,7 +269,7 @@ b2Joint* DistanceJoint2D::Create(b2Body* a, b2Body* b) {
     d.length = len;
     d.minLength = maxDistanceOnly ? 0.0f : len;
     d.maxLength = len;
-    return PhysicsSystem::Instance().world().CreateJoint(&d);
+    return PhysicsSystem::Instance().GetWorld().CreateJoint(&d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,10 +44,10 @@ public:
     bool enableCollision = false;  ///< the two bodies still collide with each other
 
     /// The body on this joint's own object.
-    Rigidbody2D* attachedRigidbody() const;
+    Rigidbody2D* GetAttachedRigidbody() const;
     /// Whether the joint exists in the physics world now.
     bool InWorld() const { return m_joint != nullptr; }
-    b2Joint* joint() const { return m_joint; }
+    b2Joint* GetJoint() const { return m_joint; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -96,8 +96,8 @@ public:
     JointMotor2D motor;
 
     /// Turning speed of the wheel (connected body) against this body, degrees per second.
-    float jointSpeed() const;
-    float jointTranslation() const;
+    float GetJointSpeed() const;
+    float GetJointTranslation() const;
     void SetMotorSpeed(float degPerSec);
 
 protected:
@@ -121,8 +121,8 @@ public:
     bool useMotor = false;
     JointMotor2D motor;
 
-    float jointAngle() const;  ///< degrees
-    float jointSpeed() const;  ///< degrees per second
+    float GetJointAngle() const;  ///< degrees
+    float GetJointSpeed() const;  ///< degrees per second
     void SetMotorSpeed(float degPerSec);
 
 protected:

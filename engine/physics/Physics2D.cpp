@@ -18,7 +18,7 @@ using detail::V2;
 namespace {
 
 bool InLayerMask(const Collider2D* c, int mask) {
-    const int layer = c->gameObject() ? c->gameObject()->layer() : 0;
+    const int layer = c->GetGameObject() ? c->GetGameObject()->GetLayer() : 0;
     return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
 
@@ -74,7 +74,7 @@ struct AabbCollector : b2QueryCallback {
 };
 
 void SortAndUnique(std::vector<Collider2D*>& v) {
-    std::sort(v.begin(), v.end(), [](Collider2D* x, Collider2D* y) { return x->id() < y->id(); });
+    std::sort(v.begin(), v.end(), [](Collider2D* x, Collider2D* y) { return x->GetId() < y->GetId(); });
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 }  // namespace
@@ -89,7 +89,7 @@ std::vector<RaycastHit2D> PhysicsSystem::Raycast(Vec2 origin, Vec2 dir, float di
     RayCollector rc;
     rc.mask = layerMask;
     rc.triggers = queriesHitTriggers;
-    world().RayCast(&rc, B2(origin), B2(origin + d * len));
+    GetWorld().RayCast(&rc, B2(origin), B2(origin + d * len));
     std::stable_sort(rc.hits.begin(), rc.hits.end(),
                      [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.fraction < y.fraction; });
     for (RaycastHit2D& h : rc.hits) {
@@ -108,7 +108,7 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 p, int layerMask, bool
     b2AABB box;
     box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
     box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
-    world().QueryAABB(&q, box);
+    GetWorld().QueryAABB(&q, box);
     std::vector<Collider2D*> out;
     for (b2Fixture* f : q.found) {
         Collider2D* c = ColliderOf(f);
@@ -128,7 +128,7 @@ std::vector<Collider2D*> PhysicsSystem::OverlapCircle(Vec2 center, float r, int 
     b2AABB box;
     box.lowerBound = {center.x - r, center.y - r};
     box.upperBound = {center.x + r, center.y + r};
-    world().QueryAABB(&q, box);
+    GetWorld().QueryAABB(&q, box);
     b2CircleShape circle;
     circle.m_radius = r;
     b2Transform at;
@@ -151,11 +151,11 @@ std::vector<Collider2D*> PhysicsSystem::OverlapCircle(Vec2 center, float r, int 
 // ---------------------------------------------------------------------------------------------
 // The static front.
 
-Transform* Collision2D::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+Transform* Collision2D::GetTransform() const { return gameObject ? &gameObject->GetTransform() : nullptr; }
 
-Vec2 Physics2D::gravity() { return PhysicsSystem::Instance().gravity(); }
+Vec2 Physics2D::GetGravity() { return PhysicsSystem::Instance().GetGravity(); }
 void Physics2D::SetGravity(Vec2 g) { PhysicsSystem::Instance().SetGravity(g); }
-bool Physics2D::queriesHitTriggers() { return PhysicsSystem::Instance().queriesHitTriggers; }
+bool Physics2D::GetQueriesHitTriggers() { return PhysicsSystem::Instance().queriesHitTriggers; }
 void Physics2D::SetQueriesHitTriggers(bool on) { PhysicsSystem::Instance().queriesHitTriggers = on; }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
@@ -181,6 +181,6 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
 }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsSystem::Instance().IgnoreLayerCollision(a, b, ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return PhysicsSystem::Instance().GetIgnoreLayerCollision(a, b); }
-int64_t Physics2D::stepCount() { return PhysicsSystem::Instance().stepCount(); }
+int64_t Physics2D::GetStepCount() { return PhysicsSystem::Instance().GetStepCount(); }
 
 }  // namespace wr

@@ -37,9 +37,9 @@ struct Collision2D {
     int contactCount = 0;
     std::array<ContactPoint2D, kMaxContacts> contacts{};
 
-    Transform* transform() const;
+    Transform* GetTransform() const;
     /// Normal of the first contact, or zero when there is none (an exit).
-    Vec2 normal() const { return contactCount > 0 ? contacts[0].normal : Vec2{}; }
+    Vec2 GetNormal() const { return contactCount > 0 ? contacts[0].normal : Vec2{}; }
 };
 
 struct RaycastHit2D {
@@ -56,11 +56,11 @@ class Physics2D {
 public:
     static constexpr int kAllLayers = ~0;
 
-    static Vec2 gravity();
+    static Vec2 GetGravity();
     static void SetGravity(Vec2 g);
 
     /// Whether ray casts and overlap queries report triggers (default true).
-    static bool queriesHitTriggers();
+    static bool GetQueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
 
     /// The closest collider along the ray; a ray starting inside a collider does not hit it.
@@ -81,7 +81,7 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     /// Physics steps run since the last reset.
-    static int64_t stepCount();
+    static int64_t GetStepCount();
 };
 
 }  // namespace wr

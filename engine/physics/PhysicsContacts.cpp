@@ -21,11 +21,11 @@ void PhysicsSystem::OnBegin(b2Contact* c) {
     if (!ca || !cb) return;
     b2Body* ba = c->GetFixtureA()->GetBody();
     b2Body* bb = c->GetFixtureB()->GetBody();
-    if (ca->id() > cb->id()) {
+    if (ca->GetId() > cb->GetId()) {
         std::swap(ca, cb);
         std::swap(ba, bb);
     }
-    const PairKey key{ca->id(), cb->id()};
+    const PairKey key{ca->GetId(), cb->GetId()};
     auto [it, isNew] = m_pairs.try_emplace(key);
     Pair& p = it->second;
     if (isNew) {
@@ -33,8 +33,8 @@ void PhysicsSystem::OnBegin(b2Contact* c) {
         p.b = cb;
         p.rbA = ca->m_phys ? ca->m_phys->rb : nullptr;
         p.rbB = cb->m_phys ? cb->m_phys->rb : nullptr;
-        p.objA = ca->gameObject();
-        p.objB = cb->gameObject();
+        p.objA = ca->GetGameObject();
+        p.objB = cb->GetGameObject();
         p.trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
     }
     if (p.contacts.empty() && !p.wasTouching && !p.entered) {
@@ -48,8 +48,8 @@ void PhysicsSystem::OnEnd(b2Contact* c) {
     Collider2D* ca = ColliderOf(c->GetFixtureA());
     Collider2D* cb = ColliderOf(c->GetFixtureB());
     if (!ca || !cb) return;
-    if (ca->id() > cb->id()) std::swap(ca, cb);
-    auto it = m_pairs.find({ca->id(), cb->id()});
+    if (ca->GetId() > cb->GetId()) std::swap(ca, cb);
+    auto it = m_pairs.find({ca->GetId(), cb->GetId()});
     if (it == m_pairs.end()) return;
     std::erase(it->second.contacts, c);
 }
@@ -63,7 +63,7 @@ void PhysicsSystem::FillCollision(const Pair& p, bool sideA, EventKind kind, Col
     out.otherCollider = self;
     out.rigidbody = rbOther;
     out.otherRigidbody = rbSelf;
-    out.gameObject = rbOther ? rbOther->gameObject() : (sideA ? p.objB : p.objA).Get();
+    out.gameObject = rbOther ? rbOther->GetGameObject() : (sideA ? p.objB : p.objA).Get();
     Vec2 rel;
     if (kind == EventKind::CollisionEnter) {
         rel = p.enterRelVel;
@@ -173,13 +173,13 @@ void PhysicsSystem::Drain() {
                 SceneObject* own = ownRef.Get();
                 if (r == 0) return own;
                 Rigidbody2D* rb = rbRef.Get();
-                return rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+                return rb && rb->GetGameObject() != own ? rb->GetGameObject() : nullptr;
             };
             SceneObject* o = receiver();
-            if (!o || !o->InWorld() || (e.requireActive && !o->activeInHierarchy())) continue;
+            if (!o || !o->InWorld() || (e.requireActive && !o->IsActiveInHierarchy())) continue;
             // By index: a callback may add components; Destroy is deferred and leaves them in place.
-            for (size_t k = 0; receiver() == o && k < o->components().size(); ++k) {
-                Component* c = o->components()[k].get();
+            for (size_t k = 0; receiver() == o && k < o->GetAllComponents().size(); ++k) {
+                Component* c = o->GetAllComponents()[k].get();
                 if (c->IsDestroying()) continue;
                 switch (e.kind) {
                     case EventKind::CollisionEnter:

@@ -51,7 +51,7 @@ bool UsablePolygon(const std::vector<b2Vec2>& v) {
 // Colliders.
 
 void PhysicsSystem::AddCollider(Collider2D* c) {
-    if (!c || c->m_phys || !c->gameObject()) return;
+    if (!c || c->m_phys || !c->GetGameObject()) return;
     c->m_phys = std::make_unique<detail::ColliderPhysics>();
     m_colliders.push_back(c);
     m_freshColliders.push_back(c);
@@ -117,24 +117,24 @@ void PhysicsSystem::Build(Collider2D* c) {
     cp.used = c->usedByPhysics;
     if (!c->usedByPhysics) return;
 
-    const SceneObject* poseObj = rb ? rb->gameObject() : c->gameObject();
+    const SceneObject* poseObj = rb ? rb->GetGameObject() : c->GetGameObject();
     cp.builtRelative = Relative(*c, *poseObj);
     if (rb) {
         cp.body = rb->m_body;
     } else {
-        Transform& t = c->transform();
+        Transform& t = c->GetTransform();
         const Affine2& m = Matrix(&t);
         b2BodyDef bd;
         bd.type = b2_staticBody;
         bd.position = {m.tx, m.ty};
-        bd.angle = t.rotationDeg() * kDeg2Rad;
-        cp.body = world().CreateBody(&bd);
+        bd.angle = t.GetRotationDeg() * kDeg2Rad;
+        cp.body = GetWorld().CreateBody(&bd);
         cp.ownBody = true;
-        cp.pose.localPos = t.localPosition();
-        cp.pose.localRot = t.localRotationDeg();
-        cp.pose.localScale = t.localScale();
-        cp.pose.parent = t.parent();
-        cp.pose.parentMatrix = t.parent() ? Matrix(t.parent()) : Affine2{};
+        cp.pose.localPos = t.GetLocalPosition();
+        cp.pose.localRot = t.GetLocalRotationDeg();
+        cp.pose.localScale = t.GetLocalScale();
+        cp.pose.parent = t.GetParent();
+        cp.pose.parentMatrix = t.GetParent() ? Matrix(t.GetParent()) : Affine2{};
     }
 
     std::vector<Collider2D::Piece> pieces;
@@ -152,7 +152,7 @@ void PhysicsSystem::Build(Collider2D* c) {
     auto warn = [&](const char* what) {
         if (warned) return;
         warned = true;
-        Log::Warning("{} on {}: {}; that part of the shape is left out", c->TypeName(), c->gameObject()->Path(), what);
+        Log::Warning("{} on {}: {}; that part of the shape is left out", c->TypeName(), c->GetGameObject()->Path(), what);
     };
     for (const auto& piece : pieces) {
         switch (piece.kind) {

@@ -45,7 +45,7 @@ Affine2 BodyFrameInverse(Vec2 p, float deg) {
 
 int DepthOf(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.GetParent(); p; p = p->GetParent()) ++d;
     return d;
 }
 
@@ -74,8 +74,8 @@ public:
         if (!b2ContactFilter::ShouldCollide(a, b)) return false;
         const Collider2D* ca = ColliderOf(a);
         const Collider2D* cb = ColliderOf(b);
-        if (!ca || !cb || !ca->gameObject() || !cb->gameObject()) return true;
-        return m_sys.LayersCollide(ca->gameObject()->layer(), cb->gameObject()->layer());
+        if (!ca || !cb || !ca->GetGameObject() || !cb->GetGameObject()) return true;
+        return m_sys.LayersCollide(ca->GetGameObject()->GetLayer(), cb->GetGameObject()->GetLayer());
     }
 
 private:
@@ -100,7 +100,7 @@ PhysicsSystem::PhysicsSystem() : m_listener(std::make_unique<Listener>(*this)) {
     });
 }
 
-b2World& PhysicsSystem::world() {
+b2World& PhysicsSystem::GetWorld() {
     if (!m_world) {
         m_world = std::make_unique<b2World>(B2(m_gravity));
         m_world->SetContactListener(m_listener.get());
@@ -114,7 +114,7 @@ b2Body* PhysicsSystem::GroundBody() {
     if (!m_ground) {
         b2BodyDef bd;
         bd.type = b2_staticBody;
-        m_ground = world().CreateBody(&bd);
+        m_ground = GetWorld().CreateBody(&bd);
     }
     return m_ground;
 }
@@ -163,10 +163,10 @@ const Affine2& PhysicsSystem::Matrix(const Transform* t) {
     }
     auto it = m_matrices.find(t);
     if (it != m_matrices.end()) return it->second.m;
-    const Vec3 lp = t->localPosition();
-    const Vec3 ls = t->localScale();
-    Affine2 m = Affine2::Trs(lp.xy(), t->localRotationDeg(), {ls.x, ls.y});
-    if (t->parent()) m = Matrix(t->parent()) * m;
+    const Vec3 lp = t->GetLocalPosition();
+    const Vec3 ls = t->GetLocalScale();
+    Affine2 m = Affine2::Trs(lp.GetXY(), t->GetLocalRotationDeg(), {ls.x, ls.y});
+    if (t->GetParent()) m = Matrix(t->GetParent()) * m;
     return m_matrices.emplace(t, CachedMatrix{m, {}, false}).first->second.m;
 }
 
@@ -185,17 +185,17 @@ const Affine2& PhysicsSystem::InverseMatrix(const Transform* t) {
 }
 
 Affine2 PhysicsSystem::Relative(const Collider2D& c, const SceneObject& poseObject) {
-    const Transform& pt = poseObject.transform();
+    const Transform& pt = poseObject.GetTransform();
     const Affine2 pm = Matrix(&pt);
-    const Affine2& cm = Matrix(&c.gameObject()->transform());
-    return BodyFrameInverse({pm.tx, pm.ty}, pt.rotationDeg()) * cm;
+    const Affine2& cm = Matrix(&c.GetGameObject()->GetTransform());
+    return BodyFrameInverse({pm.tx, pm.ty}, pt.GetRotationDeg()) * cm;
 }
 
 bool PhysicsSystem::ReadPose(Transform& t, detail::PoseSync& ps, Vec2& worldPos, float& worldDeg) {
-    const Transform* parent = t.parent();
-    const Vec3 lp = t.localPosition();
-    const float lr = t.localRotationDeg();
-    const Vec3 ls = t.localScale();
+    const Transform* parent = t.GetParent();
+    const Vec3 lp = t.GetLocalPosition();
+    const float lr = t.GetLocalRotationDeg();
+    const Vec3 ls = t.GetLocalScale();
     bool moved = lp != ps.localPos || lr != ps.localRot || ls != ps.localScale || parent != ps.parent;
     const Affine2* pm = nullptr;
     if (parent) {
@@ -203,8 +203,8 @@ bool PhysicsSystem::ReadPose(Transform& t, detail::PoseSync& ps, Vec2& worldPos,
         if (!moved && !SameAffine(*pm, ps.parentMatrix)) moved = true;
     }
     if (!moved) return false;
-    worldPos = pm ? pm->Apply(lp.xy()) : lp.xy();
-    worldDeg = (parent ? parent->rotationDeg() : 0.0f) + lr;
+    worldPos = pm ? pm->Apply(lp.GetXY()) : lp.GetXY();
+    worldDeg = (parent ? parent->GetRotationDeg() : 0.0f) + lr;
     ps.localPos = lp;
     ps.localRot = lr;
     ps.localScale = ls;
@@ -214,36 +214,36 @@ bool PhysicsSystem::ReadPose(Transform& t, detail::PoseSync& ps, Vec2& worldPos,
 }
 
 void PhysicsSystem::StorePose(Rigidbody2D& rb) {
-    Transform& t = rb.transform();
+    Transform& t = rb.GetTransform();
     detail::PoseSync& ps = rb.m_pose;
-    ps.localPos = t.localPosition();
-    ps.localRot = t.localRotationDeg();
-    ps.localScale = t.localScale();
-    ps.parent = t.parent();
-    ps.parentMatrix = t.parent() ? Matrix(t.parent()) : Affine2{};
+    ps.localPos = t.GetLocalPosition();
+    ps.localRot = t.GetLocalRotationDeg();
+    ps.localScale = t.GetLocalScale();
+    ps.parent = t.GetParent();
+    ps.parentMatrix = t.GetParent() ? Matrix(t.GetParent()) : Affine2{};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Bodies.
 
 Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D& c) {
-    if (!c.gameObject()) return nullptr;
-    for (const Transform* t = &c.gameObject()->transform(); t; t = t->parent())
-        for (auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
+    if (!c.GetGameObject()) return nullptr;
+    for (const Transform* t = &c.GetGameObject()->GetTransform(); t; t = t->GetParent())
+        for (auto& comp : t->GetGameObject()->GetAllComponents())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 
 Rigidbody2D* PhysicsSystem::AttachedBodyOf(const Collider2D& c) { return c.m_phys ? c.m_phys->rb : nullptr; }
 
 void PhysicsSystem::AddBody(Rigidbody2D* rb) {
-    if (!rb || rb->m_body || !rb->gameObject()) return;
-    Transform& t = rb->transform();
+    if (!rb || rb->m_body || !rb->GetGameObject()) return;
+    Transform& t = rb->GetTransform();
     const Affine2 m = t.LocalToWorld();
     b2BodyDef bd;
     bd.type = ToB2(rb->bodyType);
     bd.position = {m.tx, m.ty};
-    bd.angle = t.rotationDeg() * kDeg2Rad;
+    bd.angle = t.GetRotationDeg() * kDeg2Rad;
     bd.linearDamping = std::max(0.0f, rb->drag);
     bd.angularDamping = std::max(0.0f, rb->angularDrag);
     bd.gravityScale = rb->gravityScale;
@@ -252,7 +252,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     bd.allowSleep = rb->sleepMode != RigidbodySleepMode2D::NeverSleep;
     bd.awake = rb->sleepMode != RigidbodySleepMode2D::StartAsleep;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-    rb->m_body = world().CreateBody(&bd);
+    rb->m_body = GetWorld().CreateBody(&bd);
     rb->m_applied = {rb->bodyType,    rb->mass,        rb->gravityScale,   rb->drag,
                      rb->angularDrag, rb->useAutoMass, rb->freezeRotation, rb->collisionDetection};
     StorePose(*rb);
@@ -264,7 +264,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     m_freshBodies.push_back(rb);
 
     // Colliders below that now belong to this body move over to it.
-    for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>(false))
+    for (Collider2D* c : rb->GetGameObject()->GetComponentsInChildren<Collider2D>(false))
         if (c->m_phys && FindBodyFor(*c) == rb && (c->m_phys->rb != rb || c->m_phys->pending)) Rebuild(c);
     ApplyMass(*rb);
     m_jointsDirty = true;
@@ -287,7 +287,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
             m_pendingColliders.push_back(c);
         }
     }
-    world().DestroyBody(rb->m_body);
+    GetWorld().DestroyBody(rb->m_body);
     rb->m_body = nullptr;
     std::erase(m_bodies, rb);
     std::erase(m_freshBodies, rb);
@@ -344,7 +344,7 @@ void PhysicsSystem::ApplyMass(Rigidbody2D& rb) {
     float target = rb.useAutoMass ? computed : rb.mass;
     if (!(target > 1e-6f) || !std::isfinite(target)) {
         if (!rb.useAutoMass)
-            Log::Warning("Rigidbody2D on {}: mass {} is not positive; using 1", rb.gameObject()->Path(), rb.mass);
+            Log::Warning("Rigidbody2D on {}: mass {} is not positive; using 1", rb.GetGameObject()->Path(), rb.mass);
         target = 1.0f;
     }
     float inertia = computed > 0 ? iCenter * (target / computed) : 0.0f;
@@ -382,7 +382,7 @@ void PhysicsSystem::BuildJoints() {
     bool waiting = false;
     for (Joint2D* j : m_joints) {
         if (j->m_joint || j->m_failed) continue;
-        Rigidbody2D* a = j->attachedRigidbody();
+        Rigidbody2D* a = j->GetAttachedRigidbody();
         if (!a || !a->m_body) {
             waiting = true;
             continue;
@@ -393,7 +393,7 @@ void PhysicsSystem::BuildJoints() {
             continue;
         }
         if (b == a) {
-            Log::Error("{} on {}: connected to its own body; no joint", j->TypeName(), j->gameObject()->Path());
+            Log::Error("{} on {}: connected to its own body; no joint", j->TypeName(), j->GetGameObject()->Path());
             j->m_failed = true;
             continue;
         }
@@ -412,7 +412,7 @@ void PhysicsSystem::BuildJoints() {
 
 void PhysicsSystem::FlushPending() {
     if (m_inStep) return;
-    world();
+    GetWorld();
     while (!m_pendingColliders.empty()) {
         Collider2D* c = m_pendingColliders.back();
         m_pendingColliders.pop_back();
@@ -433,7 +433,7 @@ void PhysicsSystem::SyncIn(float dt) {
     for (Rigidbody2D* rb : m_bodies) {
         ApplySettings(*rb);
         b2Body* b = rb->m_body;
-        Transform& t = rb->transform();
+        Transform& t = rb->GetTransform();
         Vec2 wp;
         float wd;
         const Transform* oldParent = rb->m_pose.parent;
@@ -441,7 +441,7 @@ void PhysicsSystem::SyncIn(float dt) {
         if (rb->m_pose.movedByCode) {
             b->SetTransform(B2(wp), wd * kDeg2Rad);
             if (b->GetType() != b2_staticBody) b->SetAwake(true);
-            if (t.parent() != oldParent) {
+            if (t.GetParent() != oldParent) {
                 rb->m_depth = DepthOf(t);
                 m_bodiesUnsorted = true;
             }
@@ -491,12 +491,12 @@ void PhysicsSystem::SyncIn(float dt) {
         if (cp.ownBody) {
             Vec2 wp;
             float wd;
-            check = ReadPose(c->transform(), cp.pose, wp, wd);
+            check = ReadPose(c->GetTransform(), cp.pose, wp, wd);
             if (check) cp.body->SetTransform(B2(wp), wd * kDeg2Rad);
-            poseObj = c->gameObject();
+            poseObj = c->GetGameObject();
         } else {
-            poseObj = cp.rb->gameObject();
-            check = poseObj != c->gameObject() || cp.rb->m_pose.movedByCode;
+            poseObj = cp.rb->GetGameObject();
+            check = poseObj != c->GetGameObject() || cp.rb->m_pose.movedByCode;
         }
         // A change of scale, or a child collider moved against its body, reshapes the fixtures.
         if (check && !NearAffine(Relative(*c, *poseObj), cp.builtRelative)) Rebuild(c);
@@ -512,23 +512,23 @@ void PhysicsSystem::SyncOut() {
     for (Rigidbody2D* rb : m_bodies) {
         b2Body* b = rb->m_body;
         if (b->GetType() == b2_staticBody || (!b->IsAwake() && !rb->m_pose.movedByCode)) continue;
-        Transform& t = rb->transform();
-        const Transform* parent = t.parent();
+        Transform& t = rb->GetTransform();
+        const Transform* parent = t.GetParent();
         const b2Vec2 p = b->GetPosition();
         const float deg = b->GetAngle() * kRad2Deg;
-        const Vec3 old = t.localPosition();
+        const Vec3 old = t.GetLocalPosition();
         if (parent) {
             const Vec2 lp = InverseMatrix(parent).Apply({p.x, p.y});
             t.SetLocalPosition({lp.x, lp.y, old.z});
-            t.SetLocalRotationDeg(deg - parent->rotationDeg());
+            t.SetLocalRotationDeg(deg - parent->GetRotationDeg());
         } else {
             t.SetLocalPosition({p.x, p.y, old.z});
             t.SetLocalRotationDeg(deg);
         }
         detail::PoseSync& ps = rb->m_pose;
-        ps.localPos = t.localPosition();
-        ps.localRot = t.localRotationDeg();
-        ps.localScale = t.localScale();
+        ps.localPos = t.GetLocalPosition();
+        ps.localRot = t.GetLocalRotationDeg();
+        ps.localScale = t.GetLocalScale();
         ps.parent = parent;
         ps.parentMatrix = parent ? Matrix(parent) : Affine2{};
         ps.movedByCode = false;
@@ -538,7 +538,7 @@ void PhysicsSystem::SyncOut() {
 void PhysicsSystem::Step(float dt) {
     // Not from inside itself: a contact callback that asks for a step gets none.
     if (m_inStep || m_draining || !(dt > 0)) return;
-    b2World& w = world();
+    b2World& w = GetWorld();
     FlushPending();
     m_cacheOn = true;
     m_matrices.clear();

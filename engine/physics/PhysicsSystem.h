@@ -47,7 +47,7 @@ public:
     /// Builds what joined since the last step (colliders waiting for a body, joints).
     void FlushPending();
 
-    b2World& world();
+    b2World& GetWorld();
     /// A static body at the origin, for joints that hold a body to the world.
     b2Body* GroundBody();
 
@@ -70,13 +70,13 @@ public:
     static Rigidbody2D* AttachedBodyOf(const Collider2D& c);
 
     // Settings and queries behind Physics2D.
-    Vec2 gravity() const { return m_gravity; }
+    Vec2 GetGravity() const { return m_gravity; }
     void SetGravity(Vec2 g);
     bool queriesHitTriggers = true;
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const;
-    int64_t stepCount() const { return m_stepCount; }
+    int64_t GetStepCount() const { return m_stepCount; }
     std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 dir, float distance, int layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vec2 p, int layerMask, bool all);
     std::vector<Collider2D*> OverlapCircle(Vec2 c, float r, int layerMask, bool all);

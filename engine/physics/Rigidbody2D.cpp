@@ -54,7 +54,7 @@ void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D m) {
     PhysicsSystem::Instance().ApplySettings(*this);
 }
 
-Vec2 Rigidbody2D::centerOfMass() const {
+Vec2 Rigidbody2D::GetCenterOfMass() const {
     PhysicsSystem::Instance().FlushPending();
     if (m_body) return V2(m_body->GetLocalCenter());
     return m_customCenter ? m_customCenterValue : Vec2{};
@@ -72,35 +72,35 @@ void Rigidbody2D::ResetCenterOfMass() {
     PhysicsSystem::Instance().ApplyMass(*this);
 }
 
-Vec2 Rigidbody2D::worldCenterOfMass() const {
+Vec2 Rigidbody2D::GetWorldCenterOfMass() const {
     PhysicsSystem::Instance().FlushPending();
-    return m_body ? V2(m_body->GetWorldCenter()) : position();
+    return m_body ? V2(m_body->GetWorldCenter()) : GetPosition();
 }
 
-float Rigidbody2D::inertia() const {
+float Rigidbody2D::GetInertia() const {
     PhysicsSystem::Instance().FlushPending();
     if (!m_body) return 0;
     const b2Vec2 c = m_body->GetLocalCenter();
     return m_body->GetInertia() - m_body->GetMass() * b2Dot(c, c);
 }
 
-Vec2 Rigidbody2D::position() const {
+Vec2 Rigidbody2D::GetPosition() const {
     if (m_body) return V2(m_body->GetPosition());
-    return gameObject() ? transform().position().xy() : Vec2{};
+    return GetGameObject() ? GetTransform().GetPosition().GetXY() : Vec2{};
 }
 
-float Rigidbody2D::rotation() const {
+float Rigidbody2D::GetRotation() const {
     if (m_body) return m_body->GetAngle() * kRad2Deg;
-    return gameObject() ? transform().rotationDeg() : 0.0f;
+    return GetGameObject() ? GetTransform().GetRotationDeg() : 0.0f;
 }
 
-Vec2 Rigidbody2D::velocity() const { return m_body ? V2(m_body->GetLinearVelocity()) : Vec2{}; }
+Vec2 Rigidbody2D::GetVelocity() const { return m_body ? V2(m_body->GetLinearVelocity()) : Vec2{}; }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     if (m_body && Finite(v)) m_body->SetLinearVelocity(B2(v));
 }
 
-float Rigidbody2D::angularVelocity() const { return m_body ? m_body->GetAngularVelocity() * kRad2Deg : 0.0f; }
+float Rigidbody2D::GetAngularVelocity() const { return m_body ? m_body->GetAngularVelocity() * kRad2Deg : 0.0f; }
 
 void Rigidbody2D::SetAngularVelocity(float degPerSec) {
     // Box2D would keep integrating a spin it cannot change: a frozen body takes none.
@@ -109,9 +109,9 @@ void Rigidbody2D::SetAngularVelocity(float degPerSec) {
 }
 
 void Rigidbody2D::SetPosition(Vec2 p) {
-    if (!Finite(p) || !gameObject()) return;
-    const Vec3 old = transform().position();
-    transform().SetPosition({p.x, p.y, old.z});
+    if (!Finite(p) || !GetGameObject()) return;
+    const Vec3 old = GetTransform().GetPosition();
+    GetTransform().SetPosition({p.x, p.y, old.z});
     if (m_body) {
         m_body->SetTransform(B2(p), m_body->GetAngle());
         PhysicsSystem::Instance().StorePose(*this);
@@ -119,8 +119,8 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 }
 
 void Rigidbody2D::SetRotation(float deg) {
-    if (!std::isfinite(deg) || !gameObject()) return;
-    transform().SetRotationDeg(deg);
+    if (!std::isfinite(deg) || !GetGameObject()) return;
+    GetTransform().SetRotationDeg(deg);
     if (m_body) {
         m_body->SetTransform(m_body->GetPosition(), deg * kDeg2Rad);
         PhysicsSystem::Instance().StorePose(*this);
@@ -177,13 +177,13 @@ void Rigidbody2D::Sleep() {
 }
 
 Vec2 Rigidbody2D::GetPointVelocity(Vec2 p) const { return m_body ? V2(m_body->GetLinearVelocityFromWorldPoint(B2(p))) : Vec2{}; }
-Vec2 Rigidbody2D::GetRelativeVector(Vec2 v) const { return m_body ? V2(m_body->GetWorldVector(B2(v))) : Rotate(v, rotation()); }
-Vec2 Rigidbody2D::GetVector(Vec2 v) const { return m_body ? V2(m_body->GetLocalVector(B2(v))) : Rotate(v, -rotation()); }
+Vec2 Rigidbody2D::GetRelativeVector(Vec2 v) const { return m_body ? V2(m_body->GetWorldVector(B2(v))) : Rotate(v, GetRotation()); }
+Vec2 Rigidbody2D::GetVector(Vec2 v) const { return m_body ? V2(m_body->GetLocalVector(B2(v))) : Rotate(v, -GetRotation()); }
 Vec2 Rigidbody2D::GetRelativePoint(Vec2 p) const {
-    return m_body ? V2(m_body->GetWorldPoint(B2(p))) : position() + Rotate(p, rotation());
+    return m_body ? V2(m_body->GetWorldPoint(B2(p))) : GetPosition() + Rotate(p, GetRotation());
 }
 Vec2 Rigidbody2D::GetPoint(Vec2 p) const {
-    return m_body ? V2(m_body->GetLocalPoint(B2(p))) : Rotate(p - position(), -rotation());
+    return m_body ? V2(m_body->GetLocalPoint(B2(p))) : Rotate(p - GetPosition(), -GetRotation());
 }
 
 WR_REGISTER_COMPONENT(Rigidbody2D) {

@@ -51,7 +51,7 @@ public:
 
     // Settings applied at once.
     void SetBodyType(RigidbodyType2D t);
-    bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
+    bool IsKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
     void SetIsKinematic(bool on) { SetBodyType(on ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
     void SetMass(float m);
     void SetGravityScale(float s);
@@ -61,21 +61,21 @@ public:
     void SetCollisionDetection(CollisionDetectionMode2D m);
 
     /// Centre of mass in the body's own axes, relative to its position (world units).
-    Vec2 centerOfMass() const;
+    Vec2 GetCenterOfMass() const;
     /// Overrides the centre of mass computed from the colliders.
     void SetCenterOfMass(Vec2 localCenter);
     /// Goes back to the centre of mass of the colliders.
     void ResetCenterOfMass();
-    Vec2 worldCenterOfMass() const;
+    Vec2 GetWorldCenterOfMass() const;
     /// Rotational inertia about the centre of mass.
-    float inertia() const;
+    float GetInertia() const;
 
     // State.
-    Vec2 position() const;
-    float rotation() const;  ///< degrees
-    Vec2 velocity() const;
+    Vec2 GetPosition() const;
+    float GetRotation() const;  ///< degrees
+    Vec2 GetVelocity() const;
     void SetVelocity(Vec2 v);
-    float angularVelocity() const;  ///< degrees per second
+    float GetAngularVelocity() const;  ///< degrees per second
     void SetAngularVelocity(float degPerSec);
     /// Teleports the body (and its object) to a world position / rotation.
     void SetPosition(Vec2 p);
@@ -107,7 +107,7 @@ public:
     /// Whether the body is in the physics world now (enabled on an active object).
     bool InWorld() const { return m_body != nullptr; }
     /// The Box2D body, for code that needs what this class does not offer. Null when not in the world.
-    b2Body* body() const { return m_body; }
+    b2Body* GetBody() const { return m_body; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -48,7 +48,7 @@ SystemLanguage Platform::LanguageFromLocale(const std::string& codeIn) {
     return SystemLanguage::Unknown;
 }
 
-SystemLanguage Platform::systemLanguage() {
+SystemLanguage Platform::GetSystemLanguage() {
     if (s_languageSet) return s_language;
     SystemLanguage result = SystemLanguage::English;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {

@@ -22,34 +22,34 @@ WR_ENUM(NetworkReachability, NotReachable, ReachableViaCarrierDataNetwork, Reach
 
 class Platform {
 public:
-    static RuntimePlatform platform() { return s_platform; }
+    static RuntimePlatform GetPlatform() { return s_platform; }
     /// Tests and --platform pretend to be another device.
     static void SetPlatform(RuntimePlatform p) { s_platform = p; }
     static bool IsMobile() { return s_platform == RuntimePlatform::Android || s_platform == RuntimePlatform::IPhonePlayer; }
 
     /// Where saved data lives; ends without a slash.
-    static const std::string& persistentDataPath() { return s_dataPath; }
+    static const std::string& GetPersistentDataPath() { return s_dataPath; }
     static void SetPersistentDataPath(std::string p);
     /// The read-only folder of bundles shipped with the game; ends without a slash.
-    static const std::string& streamingAssetsPath() { return s_streamingPath; }
+    static const std::string& GetStreamingAssetsPath() { return s_streamingPath; }
     static void SetStreamingAssetsPath(std::string p) { s_streamingPath = std::move(p); }
 
     /// The system language, from SDL's preferred locales unless set by --system-language.
-    static SystemLanguage systemLanguage();
+    static SystemLanguage GetSystemLanguage();
     static void SetSystemLanguage(SystemLanguage l) { s_language = l; s_languageSet = true; }
     /// Maps a locale code ("en", "zh_CN", "zh-Hant", "ja") to a system language.
     static SystemLanguage LanguageFromLocale(const std::string& code);
 
     /// Whether the internet can be reached. A phone port answers through its provider (the OS's
     /// own answer); a desktop is reachable unless a test or --offline says otherwise.
-    static NetworkReachability internetReachability() {
+    static NetworkReachability GetInternetReachability() {
         return s_reachabilityProvider ? s_reachabilityProvider() : s_reachability;
     }
     static void SetInternetReachability(NetworkReachability r) { s_reachability = r; }
     static void SetReachabilityProvider(std::function<NetworkReachability()> provider) {
         s_reachabilityProvider = std::move(provider);
     }
-    static bool IsNetworkReachable() { return internetReachability() != NetworkReachability::NotReachable; }
+    static bool IsNetworkReachable() { return GetInternetReachability() != NetworkReachability::NotReachable; }
 
     /// Opens a web address in the system browser (never through a shell). Returns false when refused.
     static bool OpenURL(const std::string& url);
@@ -62,7 +62,7 @@ public:
     static bool QuitRequested() { return s_quit; }
     static void ClearQuit() { s_quit = false; }
 
-    static int targetFrameRate() { return s_targetFrameRate; }
+    static int GetTargetFrameRate() { return s_targetFrameRate; }
     static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
 
     static void Reset();

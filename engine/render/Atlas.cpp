@@ -90,8 +90,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& 
     }
     auto a = std::make_shared<Atlas>();
     a->texture = std::move(picture);
-    const int tw = a->texture ? a->texture->width() : 0;
-    const int th = a->texture ? a->texture->height() : 0;
+    const int tw = a->texture ? a->texture->GetWidth() : 0;
+    const int th = a->texture ? a->texture->GetHeight() : 0;
     for (auto& [name, s] : j["sprites"].items()) {
         auto ints = [&](const char* key, int* out, size_t n) {
             if (!s.contains(key)) return true;

@@ -32,7 +32,7 @@ public:
     std::vector<std::string> Names() const;
     /// Names that begin with the prefix, sorted ("run_" gives run_0, run_1 ...).
     std::vector<std::string> NamesWithPrefix(const std::string& prefix) const;
-    size_t size() const { return m_sprites.size(); }
+    size_t GetSpriteCount() const { return m_sprites.size(); }
 
     /// Builds an atlas from its JSON text and its picture; null with a log line when either is bad.
     static std::shared_ptr<Atlas> Parse(const std::string& file, const std::string& json, std::shared_ptr<Texture> picture);

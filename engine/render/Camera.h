@@ -1,6 +1,6 @@
 #pragma once
 // An orthographic camera. It looks along -z from its object's world position; what it sees is
-// 2 × orthographicSize world units high and aspect() times that wide. Cameras draw in order of
+// 2 × orthographicSize world units high and GetAspect() times that wide. Cameras draw in order of
 // rising depth, each over the picture of the ones before.
 //
 // Screen points are pixels of the drawing surface with the origin at the bottom left and y up
@@ -32,9 +32,9 @@ public:
     std::array<float, 4> rect{0, 0, 1, 1};  ///< viewport x, y, w, h as fractions of the screen
 
     /// Width over height of its viewport in pixels.
-    float aspect() const;
-    float pixelWidth() const;
-    float pixelHeight() const;
+    float GetAspect() const;
+    float GetPixelWidth() const;
+    float GetPixelHeight() const;
     /// Screen pixels per world unit.
     float PixelsPerUnit() const;
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
@@ -51,11 +51,11 @@ public:
     Affine2 WorldToPixels() const;
 
     /// The enabled camera tagged "MainCamera", else the enabled one of lowest depth; null when none.
-    static Camera* main();
+    static Camera* GetMain();
     /// Enabled cameras in draw order (rising depth, then creation order).
-    static std::vector<Camera*> allCameras();
+    static std::vector<Camera*> GetAllCameras();
     /// The camera drawing right now (inside Render), else null.
-    static Camera* current() { return s_current; }
+    static Camera* GetCurrent() { return s_current; }
 
 private:
     friend class RenderSystem;

@@ -23,7 +23,7 @@ public:
     void Flush();
     void End();
 
-    SDL_Renderer* renderer() const { return m_r; }
+    SDL_Renderer* GetRenderer() const { return m_r; }
     int drawCalls = 0;  ///< SDL_RenderGeometry calls since Begin
     int triangles = 0;
 

@@ -76,8 +76,8 @@ public:
     virtual bool VisibleTo(const Camera&) const { return true; }
 
     /// Whether any camera saw it at the last visibility pass (every frame, drawn or not).
-    bool isVisible() const { return m_visible; }
-    uint64_t sequence() const { return m_seq; }
+    bool IsVisible() const { return m_visible; }
+    uint64_t GetSequence() const { return m_seq; }
     /// Enabled, on an active object that the world owns.
     bool ShouldDraw() const;
 
@@ -98,9 +98,9 @@ public:
     MaterialRef material;
 
     DrawKey SortKey() const override;
-    int renderQueue() const { return material.renderQueue(); }
-    BlendMode blend() const { return material ? material->blend : BlendMode::Alpha; }
-    Color materialColor() const { return material ? material->color : Color::White(); }
+    int GetRenderQueue() const { return material.GetRenderQueue(); }
+    BlendMode GetBlend() const { return material ? material->blend : BlendMode::Alpha; }
+    Color GetMaterialColor() const { return material ? material->color : Color::White(); }
     int SortingLayerIndex() const;
     static int DefaultLayerIndex();
 

@@ -38,7 +38,7 @@ struct MaterialRef {
     Material* Get() const { return material.get(); }
     Material* operator->() const { return material.get(); }
     explicit operator bool() const { return material != nullptr; }
-    int renderQueue() const { return material ? material->renderQueue : Material::kDefaultQueue; }
+    int GetRenderQueue() const { return material ? material->renderQueue : Material::kDefaultQueue; }
     static bool FromJson(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx, std::string& err);
 };
 

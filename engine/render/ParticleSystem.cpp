@@ -42,7 +42,7 @@ void ParticleSystem::Awake() {
 
 float ParticleSystem::Rand(float lo, float hi) {
     if (!m_seeded) {
-        m_rng.seed(randomSeed ? randomSeed : static_cast<uint32_t>(sequence() * 2654435761u));
+        m_rng.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetSequence() * 2654435761u));
         m_seeded = true;
     }
     if (hi <= lo) return lo;
@@ -62,12 +62,12 @@ void ParticleSystem::Stop() { m_playing = false; }
 void ParticleSystem::Clear() { m_particles.clear(); }
 
 Affine2 ParticleSystem::SpaceToWorld() const {
-    return simulationSpace == ParticleSpace::Local ? transform().LocalToWorld() : Affine2{};
+    return simulationSpace == ParticleSpace::Local ? GetTransform().LocalToWorld() : Affine2{};
 }
 
 void ParticleSystem::Emit(int n) {
-    const Affine2 local = transform().LocalToWorld();
-    const float baseDeg = transform().rotationDeg() + 90;  // the object's up axis
+    const Affine2 local = GetTransform().LocalToWorld();
+    const float baseDeg = GetTransform().GetRotationDeg() + 90;  // the object's up axis
     for (int i = 0; i < n && static_cast<int>(m_particles.size()) < std::max(0, maxParticles); ++i) {
         Particle p;
         const float dirDeg = (simulationSpace == ParticleSpace::Local ? 90 : baseDeg) + Rand(-shapeAngleDeg, shapeAngleDeg);
@@ -122,7 +122,7 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(Time::GetDeltaTime()); }
 
 int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
     out = m_particles;
@@ -150,12 +150,12 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     if (!atlas || !atlas->texture) return;
     const AtlasSprite* s = atlas->Find(spriteName);
     if (!s) return;
-    const float tw = static_cast<float>(atlas->texture->width()), th = static_cast<float>(atlas->texture->height());
+    const float tw = static_cast<float>(atlas->texture->GetWidth()), th = static_cast<float>(atlas->texture->GetHeight());
     const float u0 = static_cast<float>(s->x) / tw, u1 = static_cast<float>(s->x + s->w) / tw;
     const float v0 = static_cast<float>(s->y) / th, v1 = static_cast<float>(s->y + s->h) / th;
     const float aspect = s->h > 0 ? static_cast<float>(s->w) / static_cast<float>(s->h) : 1;
     const Affine2 space = ctx.worldToPixels * SpaceToWorld();
-    const Color mat = materialColor();
+    const Color mat = GetMaterialColor();
     ctx.SetClip(nullptr);
     for (const Particle& p : m_particles) {
         const float age = p.Age01();
@@ -166,7 +166,7 @@ void ParticleSystem::Draw(DrawContext& ctx) {
         const float hw = size * 0.5f * aspect, hh = size * 0.5f;
         const Vec2 corners[4] = {{-hw, -hh}, {-hw, hh}, {hw, hh}, {hw, -hh}};
         const Affine2 m = space * Affine2::Trs(p.position, p.rotationDeg, {1, 1});
-        ctx.Quad(atlas->texture.get(), blend(), m, corners, u0, v0, u1, v1, ToSdlColor(c));
+        ctx.Quad(atlas->texture.get(), GetBlend(), m, corners, u0, v0, u1, v1, ToSdlColor(c));
     }
 }
 

@@ -68,12 +68,12 @@ public:
     /// Advances the simulation by dt seconds (Update calls it with the game's frame time).
     void Simulate(float dtSec);
 
-    bool isPlaying() const { return m_playing; }
-    bool isEmitting() const { return m_playing && m_cycleTime >= startDelay; }
+    bool IsPlaying() const { return m_playing; }
+    bool IsEmitting() const { return m_playing && m_cycleTime >= startDelay; }
     bool IsAlive() const { return m_playing || !m_particles.empty(); }
-    int particleCount() const { return static_cast<int>(m_particles.size()); }
+    int GetParticleCount() const { return static_cast<int>(m_particles.size()); }
     /// Live particles; code may change them (velocities, colours) between frames.
-    std::vector<Particle>& particles() { return m_particles; }
+    std::vector<Particle>& GetLiveParticles() { return m_particles; }
     int GetParticles(std::vector<Particle>& out) const;
     void SetParticles(const std::vector<Particle>& in);
 

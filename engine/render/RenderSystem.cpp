@@ -67,8 +67,8 @@ Drawable::Drawable() : m_seq(s_nextDrawableSeq++) {
 Drawable::~Drawable() { RenderSystem::Instance().Remove(this); }
 
 bool Drawable::ShouldDraw() const {
-    const SceneObject* o = gameObject();
-    return o && o->InWorld() && isActiveAndEnabled();
+    const SceneObject* o = GetGameObject();
+    return o && o->InWorld() && IsActiveAndEnabled();
 }
 
 int Renderer::SortingLayerIndex() const {
@@ -83,10 +83,10 @@ int Renderer::DefaultLayerIndex() { return SortingLayers::IndexOf("Default"); }
 
 DrawKey Renderer::SortKey() const {
     DrawKey k;
-    k.queue = renderQueue();
+    k.queue = GetRenderQueue();
     k.layer = SortingLayerIndex();
     k.order = sortingOrder;
-    k.seq = sequence();
+    k.seq = GetSequence();
     return k;
 }
 
@@ -122,13 +122,13 @@ void RenderSystem::LateFrame() { UpdateVisibility(); }
 
 void RenderSystem::UpdateVisibility() {
     NewEpoch();
-    const std::vector<Camera*> cams = Camera::allCameras();
+    const std::vector<Camera*> cams = Camera::GetAllCameras();
     std::vector<Ref<Drawable>> changed;
     for (Drawable* d : m_drawables) {
         bool vis = false;
         Rect2 b;
         if (d->ShouldDraw() && d->WorldBounds(b)) {
-            const int layer = d->gameObject()->layer();
+            const int layer = d->GetGameObject()->GetLayer();
             for (Camera* c : cams)
                 if (c->SeesLayer(layer) && b.Overlaps(c->ViewRect()) && d->VisibleTo(*c)) {
                     vis = true;
@@ -143,9 +143,9 @@ void RenderSystem::UpdateVisibility() {
     // Handlers may add or destroy things; the list above is a snapshot.
     for (auto& r : changed) {
         Drawable* d = r.Get();
-        if (!d || !d->gameObject()) continue;
+        if (!d || !d->GetGameObject()) continue;
         std::vector<Ref<Component>> comps;
-        for (auto& c : d->gameObject()->components()) comps.emplace_back(c.get());
+        for (auto& c : d->GetGameObject()->GetAllComponents()) comps.emplace_back(c.get());
         const bool vis = d->m_visible;
         for (auto& rc : comps) {
             Component* c = rc.Get();
@@ -160,7 +160,7 @@ void RenderSystem::UpdateVisibility() {
 
 void RenderSystem::Render(SDL_Renderer* r) {
     m_stats = {};
-    for (Camera* c : Camera::allCameras()) RenderCamera(r, *c);
+    for (Camera* c : Camera::GetAllCameras()) RenderCamera(r, *c);
 }
 
 void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
@@ -194,7 +194,7 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
     m_sorted.clear();
     for (Drawable* d : m_drawables) {
         Rect2 b;
-        if (!d->ShouldDraw() || !cam.SeesLayer(d->gameObject()->layer()) || !d->WorldBounds(b) || !b.Overlaps(view)) continue;
+        if (!d->ShouldDraw() || !cam.SeesLayer(d->GetGameObject()->GetLayer()) || !d->WorldBounds(b) || !b.Overlaps(view)) continue;
         m_sorted.emplace_back(d->SortKey(), d);
     }
     std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

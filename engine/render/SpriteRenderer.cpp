@@ -15,8 +15,8 @@ WR_REGISTER_COMPONENT(SpriteRenderer) {
         .Field("pivot", &SpriteRenderer::pivot);
 }
 
-const AtlasSprite* SpriteRenderer::sprite() const {
-    return m_lookup.Find(atlas, spriteName, gameObject());
+const AtlasSprite* SpriteRenderer::GetSprite() const {
+    return m_lookup.Find(atlas, spriteName, GetGameObject());
 }
 
 bool SpriteRenderer::SetSprite(const std::string& name) {
@@ -25,14 +25,14 @@ bool SpriteRenderer::SetSprite(const std::string& name) {
     return true;
 }
 
-Vec2 SpriteRenderer::size() const {
-    const AtlasSprite* s = sprite();
+Vec2 SpriteRenderer::GetSize() const {
+    const AtlasSprite* s = GetSprite();
     const float ppu = pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f;
     return s ? Vec2{static_cast<float>(s->w) / ppu, static_cast<float>(s->h) / ppu} : Vec2{};
 }
 
 void SpriteRenderer::LocalCorners(Vec2 out[4]) const {
-    const Vec2 sz = size();
+    const Vec2 sz = GetSize();
     const float x0 = -pivot.x * sz.x, y0 = -pivot.y * sz.y;
     const float x1 = x0 + sz.x, y1 = y0 + sz.y;
     out[0] = {x0, y0};
@@ -42,29 +42,29 @@ void SpriteRenderer::LocalCorners(Vec2 out[4]) const {
 }
 
 bool SpriteRenderer::WorldBounds(Rect2& out) const {
-    if (!sprite()) return false;
+    if (!GetSprite()) return false;
     Vec2 c[4];
     LocalCorners(c);
-    const Affine2 m = transform().LocalToWorld();
+    const Affine2 m = GetTransform().LocalToWorld();
     out = Rect2{};
     for (const Vec2& p : c) out.Encapsulate(m.Apply(p));
     return true;
 }
 
 void SpriteRenderer::Draw(DrawContext& ctx) {
-    const AtlasSprite* s = sprite();
+    const AtlasSprite* s = GetSprite();
     if (!s || !atlas->texture) return;
-    const Color tint = color * materialColor();
+    const Color tint = color * GetMaterialColor();
     if (tint.a <= 0) return;
     Vec2 c[4];
     LocalCorners(c);
-    const float tw = static_cast<float>(atlas->texture->width()), th = static_cast<float>(atlas->texture->height());
+    const float tw = static_cast<float>(atlas->texture->GetWidth()), th = static_cast<float>(atlas->texture->GetHeight());
     float u0 = static_cast<float>(s->x) / tw, u1 = static_cast<float>(s->x + s->w) / tw;
     float v0 = static_cast<float>(s->y) / th, v1 = static_cast<float>(s->y + s->h) / th;
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     ctx.SetClip(nullptr);
-    ctx.Quad(atlas->texture.get(), blend(), ctx.worldToPixels * transform().LocalToWorld(), c, u0, v0, u1, v1, ToSdlColor(tint));
+    ctx.Quad(atlas->texture.get(), GetBlend(), ctx.worldToPixels * GetTransform().LocalToWorld(), c, u0, v0, u1, v1, ToSdlColor(tint));
 }
 
 }  // namespace wr

@@ -22,9 +22,9 @@ public:
 
     /// Picks another sprite of the same atlas (sprite-frame animations); false when it has none.
     bool SetSprite(const std::string& name);
-    const AtlasSprite* sprite() const;
+    const AtlasSprite* GetSprite() const;
     /// Size in local units (before the transform's scale).
-    Vec2 size() const;
+    Vec2 GetSize() const;
 
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;

@@ -74,7 +74,7 @@ std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::s
         return nullptr;
     }
     auto t = std::make_shared<Texture>(s);
-    if (!t->surface()) {
+    if (!t->GetSurface()) {
         Log::Warning("{}: cannot convert the picture", what);
         return nullptr;
     }

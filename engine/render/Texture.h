@@ -33,9 +33,9 @@ public:
     /// A copy of part of another picture (a sprite of an atlas as a picture of its own).
     static std::shared_ptr<Texture> FromRegion(const Texture& src, int x, int y, int w, int h);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    const SDL_Surface* surface() const { return m_surface; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    const SDL_Surface* GetSurface() const { return m_surface; }
     /// Reads one pixel as 0xAARRGGBB; 0 outside.
     uint32_t PixelAt(int x, int y) const;
 

@@ -103,7 +103,7 @@ void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
     if (list.empty()) return;
     std::vector<ListEntry> due;
     due.swap(list);
-    const int64_t frame = Time::frameCount();
+    const int64_t frame = Time::GetFrameCount();
     for (auto& e : due) {
         if (checkFrame && e.frame >= frame) {
             list.push_back(std::move(e));
@@ -114,7 +114,7 @@ void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
 }
 
 void DrainTimed(TimedQueue& q, double now) {
-    const int64_t frame = Time::frameCount();
+    const int64_t frame = Time::GetFrameCount();
     std::vector<TimedEntry> notYet;
     while (!q.empty() && q.top().wake <= now) {
         TimedEntry e = q.top();
@@ -146,10 +146,10 @@ void ScheduleWait(Routine::Handle h, WaitKind kind, double seconds, std::functio
     t->leaf = h;
     const uint64_t seq = ++t->waitSeq;
     SchedulerState& s = S();
-    const int64_t frame = Time::frameCount();
+    const int64_t frame = Time::GetFrameCount();
     switch (kind) {
-        case WaitKind::GameSeconds: s.game.push({Time::time() + seconds, ++s.order, t->id, seq, frame}); break;
-        case WaitKind::RealSeconds: s.real.push({Time::unscaledTime() + seconds, ++s.order, t->id, seq, frame}); break;
+        case WaitKind::GameSeconds: s.game.push({Time::GetTime() + seconds, ++s.order, t->id, seq, frame}); break;
+        case WaitKind::RealSeconds: s.real.push({Time::GetUnscaledTime() + seconds, ++s.order, t->id, seq, frame}); break;
         case WaitKind::NextFrame: s.nextFrame.push_back({t->id, seq, frame, {}}); break;
         case WaitKind::EndOfFrame: s.endOfFrame.push_back({t->id, seq, frame, {}}); break;
         case WaitKind::FixedStep: s.fixedStep.push_back({t->id, seq, frame, {}}); break;
@@ -213,12 +213,12 @@ size_t RoutineScheduler::Count() const { return S().tasks.size(); }
 void RoutineScheduler::TickFrame() {
     SchedulerState& s = S();
     DrainList(s.nextFrame, true);
-    DrainTimed(s.game, Time::time());
-    DrainTimed(s.real, Time::unscaledTime());
+    DrainTimed(s.game, Time::GetTime());
+    DrainTimed(s.real, Time::GetUnscaledTime());
     if (!s.predicates.empty()) {
         std::vector<ListEntry> list;
         list.swap(s.predicates);
-        const int64_t frame = Time::frameCount();
+        const int64_t frame = Time::GetFrameCount();
         for (auto& e : list) {
             RoutineTask* t = Lookup(e.id, e.waitSeq);
             if (!t) continue;

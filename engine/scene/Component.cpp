@@ -7,17 +7,17 @@ namespace wr {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_object->transform(); }
-const std::string& Component::name() const { return m_object->GetName(); }
+Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+const std::string& Component::GetName() const { return m_object->GetName(); }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_object && m_object->activeInHierarchy() && !m_destroying;
+bool Component::IsActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->IsActiveInHierarchy() && !m_destroying;
 }
 
 void Component::SetEnabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
-    if (!m_object || !m_object->InWorld() || !m_object->activeInHierarchy()) return;
+    if (!m_object || !m_object->InWorld() || !m_object->IsActiveInHierarchy()) return;
     if (on)
         World::Get().ActivateComponent(this);
     else
@@ -25,7 +25,7 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
-    if (!m_object || !m_object->activeInHierarchy() || m_destroying) {
+    if (!m_object || !m_object->IsActiveInHierarchy() || m_destroying) {
         Log::Warning("routine not started: {} on {} is inactive", TypeName(), m_object ? m_object->GetName() : "?");
         return 0;
     }

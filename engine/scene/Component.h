@@ -34,15 +34,14 @@ public:
     static void* operator new(std::size_t size) { return pool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) { pool::Free(p, size); }
 
-    SceneObject* gameObject() const { return m_object; }
-    Transform& transform() const;
-    const std::string& name() const;
-    const std::string& GetName() const { return name(); }
+    SceneObject* GetGameObject() const { return m_object; }
+    Transform& GetTransform() const;
+    const std::string& GetName() const;
 
-    bool enabled() const { return m_enabled; }
+    bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool on);
     /// Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
     bool HasStarted() const { return m_started; }
 
     template <class T> T* GetComponent() const;

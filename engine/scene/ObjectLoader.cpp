@@ -18,7 +18,7 @@ namespace detail {
 
 Component* FindComponentOn(SceneObject* obj, bool (*match)(Component*)) {
     if (!obj) return nullptr;
-    for (auto& c : obj->components())
+    for (auto& c : obj->GetAllComponents())
         if (match(c.get())) return c.get();
     return nullptr;
 }
@@ -138,7 +138,7 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
 
 void ReadTransform(const json& j, SceneObject* o, BuildState& st) {
     std::string err;
-    Transform& t = o->transform();
+    Transform& t = o->GetTransform();
     if (auto it = j.find("position"); it != j.end()) {
         Vec3 p;
         if (FieldCodec<Vec3>::Read(*it, p, st.ctx, err)) t.SetLocalPosition(p);
@@ -281,7 +281,7 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
         if (!it->is_array()) {
             st.ctx.Warn("children: expected an array");
         } else {
-            for (const json& cj : *it) Build(cj, &o->transform(), st, path);
+            for (const json& cj : *it) Build(cj, &o->GetTransform(), st, path);
         }
     }
     if (auto it = j.find("active"); it != j.end()) {
@@ -333,7 +333,7 @@ SceneObject* ObjectLoader::InstantiateDoc(std::shared_ptr<const json> doc, const
     st.ctx.file = file;
     st.ctx.source = source;
     st.source = source;
-    SceneObject* o = Build(root, &holder->transform(), st, "");
+    SceneObject* o = Build(root, &holder->GetTransform(), st, "");
     if (!o) {
         w.DestroyImmediate(holder);
         return nullptr;
@@ -341,9 +341,9 @@ SceneObject* ObjectLoader::InstantiateDoc(std::shared_ptr<const json> doc, const
     st.roots = {o};
     st.ctx.findByPath = [&st](const std::string& p) { return FindInRoots(st.roots, p); };
     st.ctx.RunDeferred();
-    o->transform().SetParent(parent, false);
+    o->GetTransform().SetParent(parent, false);
     w.DestroyImmediate(holder);
-    if (o->activeInHierarchy()) w.AwakeLoaded(o);
+    if (o->IsActiveInHierarchy()) w.AwakeLoaded(o);
     return o;
 }
 
@@ -365,16 +365,16 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
     st.doc = doc;
     std::vector<SceneObject*> roots;
     for (const json& oj : *objects)
-        if (SceneObject* o = Build(oj, &holder->transform(), st, "")) roots.push_back(o);
+        if (SceneObject* o = Build(oj, &holder->GetTransform(), st, "")) roots.push_back(o);
     st.roots = roots;
     st.ctx.findByPath = [&roots](const std::string& p) { return FindInRoots(roots, p); };
     st.ctx.RunDeferred();
     for (SceneObject* r : roots) {
-        r->transform().SetParent(nullptr, false);
+        r->GetTransform().SetParent(nullptr, false);
     }
     w.DestroyImmediate(holder);
     for (SceneObject* r : roots)
-        if (r->activeInHierarchy()) w.AwakeLoaded(r);
+        if (r->IsActiveInHierarchy()) w.AwakeLoaded(r);
     return static_cast<int>(roots.size());
 }
 
@@ -388,9 +388,9 @@ SceneObject* ObjectLoader::Clone(SceneObject* original, Transform* parent) {
     }
     if (!o) return nullptr;
     o->SetName(original->GetName() + "(Clone)");
-    o->transform().SetLocalPosition(original->transform().localPosition());
-    o->transform().SetLocalRotationDeg(original->transform().localRotationDeg());
-    o->transform().SetLocalScale(original->transform().localScale());
+    o->GetTransform().SetLocalPosition(original->GetTransform().GetLocalPosition());
+    o->GetTransform().SetLocalRotationDeg(original->GetTransform().GetLocalRotationDeg());
+    o->GetTransform().SetLocalScale(original->GetTransform().GetLocalScale());
     return o;
 }
 

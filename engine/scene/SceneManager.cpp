@@ -53,7 +53,7 @@ void Activate(Job& job) {
     S().activeName = job.name;
     Time::MarkLevelLoaded();
     ObjectLoader::LoadSceneObjects(job.doc, "Scenes/" + job.name, job.source);
-    Trace(fmt::format("scene {} loaded at {:.3f}s", job.name, Time::unscaledTime()));
+    Trace(fmt::format("scene {} loaded at {:.3f}s", job.name, Time::GetUnscaledTime()));
     if (job.op) {
         job.op->progress = 1;
         job.op->isDone = true;

@@ -10,7 +10,7 @@ SceneObject::SceneObject(std::string name) : m_transform(this) { m_name = std::m
 
 SceneObject::~SceneObject() = default;
 
-int SceneObject::sceneHandle() const { return m_transform.root()->gameObject()->m_scene; }
+int SceneObject::GetSceneHandle() const { return m_transform.GetRoot()->GetGameObject()->m_scene; }
 
 void SceneObject::SetActive(bool on) {
     if (m_activeSelf == on) return;
@@ -26,13 +26,13 @@ void SceneObject::RefreshActiveInHierarchy() {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        const Transform* p = o->m_transform.parent();
-        const bool now = o->m_activeSelf && (!p || p->gameObject()->m_activeInHierarchy);
+        const Transform* p = o->m_transform.GetParent();
+        const bool now = o->m_activeSelf && (!p || p->GetGameObject()->m_activeInHierarchy);
         if (now == o->m_activeInHierarchy) continue;
         o->m_activeInHierarchy = now;
         changed.emplace_back(o);
-        auto& kids = o->m_transform.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+        auto& kids = o->m_transform.GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
     if (!m_inWorld) return;
     for (auto& r : changed)
@@ -43,7 +43,7 @@ void SceneObject::OnParentChanged() {
     World& w = World::Get();
     if (m_inWorld) {
         auto& roots = w.m_roots;
-        if (m_transform.parent()) {
+        if (m_transform.GetParent()) {
             std::erase(roots, this);
         } else if (std::find(roots.begin(), roots.end(), this) == roots.end()) {
             roots.push_back(this);
@@ -99,19 +99,19 @@ void SceneObject::BroadcastMessage(const std::string& msg, const MessageArg& arg
     SendMessage(msg, arg);
     if (!self) return;
     std::vector<Ref<SceneObject>> kids;
-    for (Transform* c : m_transform.children()) kids.emplace_back(c->gameObject());
+    for (Transform* c : m_transform.GetChildren()) kids.emplace_back(c->GetGameObject());
     for (auto& k : kids)
         if (k) k->BroadcastMessage(msg, arg);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     Transform* t = m_transform.Find(path);
-    return t ? t->gameObject() : nullptr;
+    return t ? t->GetGameObject() : nullptr;
 }
 
 std::string SceneObject::Path() const {
     std::string p = m_name;
-    for (const Transform* t = m_transform.parent(); t; t = t->parent()) p = t->gameObject()->GetName() + "/" + p;
+    for (const Transform* t = m_transform.GetParent(); t; t = t->GetParent()) p = t->GetGameObject()->GetName() + "/" + p;
     return p;
 }
 

@@ -34,17 +34,17 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
-    Transform& transform() { return m_transform; }
-    const Transform& transform() const { return m_transform; }
+    Transform& GetTransform() { return m_transform; }
+    const Transform& GetTransform() const { return m_transform; }
 
-    const std::string& tag() const { return m_tag; }
+    const std::string& GetTag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view t) const { return m_tag == t; }
-    int layer() const { return m_layer; }
+    int GetLayer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
 
-    bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    bool IsActiveSelf() const { return m_activeSelf; }
+    bool IsActiveInHierarchy() const { return m_activeInHierarchy; }
     /// False once destroyed, and for objects the world does not own yet.
     bool InWorld() const { return m_inWorld; }
     /// Activating runs Awake (first time) and OnEnable of the components that become live;
@@ -52,7 +52,7 @@ public:
     void SetActive(bool on);
 
     /// The scene this object belongs to (its root's scene).
-    int sceneHandle() const;
+    int GetSceneHandle() const;
 
     /// Adds a component; Awake and OnEnable run at once when the object is active.
     template <class T> T* AddComponent() { return static_cast<T*>(AddComponentRaw(std::make_unique<T>())); }
@@ -73,8 +73,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (Transform* c : m_transform.children())
-            if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        for (Transform* c : m_transform.GetChildren())
+            if (T* t = c->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -83,12 +83,12 @@ public:
         return out;
     }
     template <class T> T* GetComponentInParent() const {
-        for (const Transform* t = &m_transform; t; t = t->parent())
-            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+        for (const Transform* t = &m_transform; t; t = t->GetParent())
+            if (T* c = t->GetGameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
     Component* GetComponentByName(std::string_view typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return m_components; }
 
     /// Calls the named handler on every component of this object that has one.
     void SendMessage(const std::string& msg, const MessageArg& arg = {});
@@ -108,7 +108,7 @@ private:
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
-        for (Transform* c : m_transform.children()) c->gameObject()->CollectInChildren<T>(out, includeInactive);
+        for (Transform* c : m_transform.GetChildren()) c->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }
     void OnParentChanged();
     void RefreshActiveInHierarchy();

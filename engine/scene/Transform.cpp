@@ -7,14 +7,14 @@
 namespace wr {
 
 Affine2 Transform::LocalToWorld() const {
-    Affine2 m = Affine2::Trs(m_localPosition.xy(), m_localRotationDeg, {m_localScale.x, m_localScale.y});
+    Affine2 m = Affine2::Trs(m_localPosition.GetXY(), m_localRotationDeg, {m_localScale.x, m_localScale.y});
     for (const Transform* p = m_parent; p; p = p->m_parent)
-        m = Affine2::Trs(p->m_localPosition.xy(), p->m_localRotationDeg, {p->m_localScale.x, p->m_localScale.y}) * m;
+        m = Affine2::Trs(p->m_localPosition.GetXY(), p->m_localRotationDeg, {p->m_localScale.x, p->m_localScale.y}) * m;
     return m;
 }
 
-Vec3 Transform::position() const {
-    Vec2 xy = m_parent ? m_parent->TransformPoint(m_localPosition.xy()) : m_localPosition.xy();
+Vec3 Transform::GetPosition() const {
+    Vec2 xy = m_parent ? m_parent->TransformPoint(m_localPosition.GetXY()) : m_localPosition.GetXY();
     float z = m_localPosition.z;
     for (const Transform* p = m_parent; p; p = p->m_parent) z = p->m_localPosition.z + z * p->m_localScale.z;
     return {xy.x, xy.y, z};
@@ -25,36 +25,36 @@ void Transform::SetPosition(Vec3 world) {
         m_localPosition = world;
         return;
     }
-    Vec2 xy = m_parent->InverseTransformPoint(world.xy());
-    float pz = m_parent->position().z;
-    float sz = m_parent->lossyScale().z;
+    Vec2 xy = m_parent->InverseTransformPoint(world.GetXY());
+    float pz = m_parent->GetPosition().z;
+    float sz = m_parent->GetLossyScale().z;
     m_localPosition = {xy.x, xy.y, sz != 0 ? (world.z - pz) / sz : 0};
 }
 
-float Transform::rotationDeg() const {
+float Transform::GetRotationDeg() const {
     float r = m_localRotationDeg;
     for (const Transform* p = m_parent; p; p = p->m_parent) r += p->m_localRotationDeg;
     return r;
 }
 
 void Transform::SetRotationDeg(float worldDeg) {
-    m_localRotationDeg = worldDeg - (m_parent ? m_parent->rotationDeg() : 0.0f);
+    m_localRotationDeg = worldDeg - (m_parent ? m_parent->GetRotationDeg() : 0.0f);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::GetLossyScale() const {
     Vec3 s = m_localScale;
     for (const Transform* p = m_parent; p; p = p->m_parent) s = Vec3::Scale(s, p->m_localScale);
     return s;
 }
 
 Vec2 Transform::TransformDirection(Vec2 v) const {
-    const float r = rotationDeg() * kDeg2Rad;
+    const float r = GetRotationDeg() * kDeg2Rad;
     const float c = std::cos(r), s = std::sin(r);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-Vec2 Transform::right() const { return TransformDirection({1, 0}); }
-Vec2 Transform::up() const { return TransformDirection({0, 1}); }
+Vec2 Transform::GetRight() const { return TransformDirection({1, 0}); }
+Vec2 Transform::GetUp() const { return TransformDirection({0, 1}); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;
@@ -63,9 +63,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float wr = 0;
     Vec3 ws{};
     if (worldPositionStays) {
-        wp = position();
-        wr = rotationDeg();
-        ws = lossyScale();
+        wp = GetPosition();
+        wr = GetRotationDeg();
+        ws = GetLossyScale();
     }
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
@@ -73,7 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotationDeg(wr);
-        Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = parent ? parent->GetLossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
         m_localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
@@ -81,7 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int i) const {
-    return (i >= 0 && i < childCount()) ? m_children[static_cast<size_t>(i)] : nullptr;
+    return (i >= 0 && i < GetChildCount()) ? m_children[static_cast<size_t>(i)] : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
@@ -121,7 +121,7 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
-Transform* Transform::root() const {
+Transform* Transform::GetRoot() const {
     const Transform* t = this;
     while (t->m_parent) t = t->m_parent;
     return const_cast<Transform*>(t);

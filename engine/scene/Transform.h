@@ -14,22 +14,22 @@ class Transform {
 public:
     explicit Transform(SceneObject* owner) : m_owner(owner) {}
 
-    SceneObject* gameObject() const { return m_owner; }
+    SceneObject* GetGameObject() const { return m_owner; }
 
-    Vec3 localPosition() const { return m_localPosition; }
+    Vec3 GetLocalPosition() const { return m_localPosition; }
     void SetLocalPosition(Vec3 p) { m_localPosition = p; }
     /// Z rotation relative to the parent, in degrees.
-    float localRotationDeg() const { return m_localRotationDeg; }
+    float GetLocalRotationDeg() const { return m_localRotationDeg; }
     void SetLocalRotationDeg(float deg) { m_localRotationDeg = deg; }
-    Vec3 localScale() const { return m_localScale; }
+    Vec3 GetLocalScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s) { m_localScale = s; }
 
     /// World-space values through the parent chain.
-    Vec3 position() const;
+    Vec3 GetPosition() const;
     void SetPosition(Vec3 world);
-    float rotationDeg() const;
+    float GetRotationDeg() const;
     void SetRotationDeg(float worldDeg);
-    Vec3 lossyScale() const;
+    Vec3 GetLossyScale() const;
 
     /// Local-to-world matrix of the xy plane.
     Affine2 LocalToWorld() const;
@@ -38,22 +38,22 @@ public:
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldToLocal().Apply(world); }
     Vec2 TransformDirection(Vec2 v) const;
     /// The object's own x and y axes in world space (rotation only).
-    Vec2 right() const;
-    Vec2 up() const;
+    Vec2 GetRight() const;
+    Vec2 GetUp() const;
 
-    Transform* parent() const { return m_parent; }
+    Transform* GetParent() const { return m_parent; }
     /// Reparents; with worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(m_children.size()); }
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int i) const;
-    const std::vector<Transform*>& children() const { return m_children; }
+    const std::vector<Transform*>& GetChildren() const { return m_children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     /// Finds a descendant by a path of names separated by '/' (active or not).
     Transform* Find(std::string_view path) const;
-    Transform* root() const;
+    Transform* GetRoot() const;
     bool IsChildOf(const Transform* other) const;
 
 private:

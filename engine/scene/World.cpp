@@ -18,7 +18,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
     SceneObject* o = owned.get();
     Register(o, std::move(owned));
-    if (parent) o->transform().SetParent(parent, false);
+    if (parent) o->GetTransform().SetParent(parent, false);
     return o;
 }
 
@@ -32,7 +32,7 @@ void World::Register(SceneObject* o, std::unique_ptr<SceneObject> owned) {
 
 void World::OnComponentAdded(Component* c, bool runLifecycle) {
     for (auto& h : componentAddedHooks) h(c);
-    if (runLifecycle && c->m_object->activeInHierarchy()) ActivateComponent(c);
+    if (runLifecycle && c->m_object->IsActiveInHierarchy()) ActivateComponent(c);
 }
 
 void World::ActivateComponent(Component* c) {
@@ -42,7 +42,7 @@ void World::ActivateComponent(Component* c) {
         c->Awake();
         if (!alive || c->m_destroying) return;
     }
-    if (c->m_enabled && !c->m_onEnableCalled && c->m_object->activeInHierarchy()) {
+    if (c->m_enabled && !c->m_onEnableCalled && c->m_object->IsActiveInHierarchy()) {
         c->m_onEnableCalled = true;
         c->OnEnable();
         if (!alive) return;
@@ -87,12 +87,12 @@ void World::AwakeLoaded(SceneObject* root) {
         SceneObject* o = stack.back();
         stack.pop_back();
         order.emplace_back(o);
-        auto& kids = o->transform().children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+        auto& kids = o->GetTransform().GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
     for (auto& r : order) {
         SceneObject* o = r.Get();
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o || !o->IsActiveInHierarchy()) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : o->m_components) comps.emplace_back(c.get());
         for (auto& rc : comps)
@@ -106,7 +106,7 @@ void World::Destroy(Object* o, float delaySec) {
         Pending p;
         if (auto* so = dynamic_cast<SceneObject*>(o)) p.obj = so;
         else if (auto* c = dynamic_cast<Component*>(o)) p.comp = c;
-        p.atTime = Time::time() + delaySec;
+        p.atTime = Time::GetTime() + delaySec;
         m_pendingDestroy.push_back(std::move(p));
         return;
     }
@@ -127,7 +127,7 @@ void World::DestroyImmediate(Object* o) {
 
 void World::DontDestroyOnLoad(SceneObject* o) {
     if (!o) return;
-    o->transform().root()->gameObject()->m_scene = kPersistentScene;
+    o->GetTransform().GetRoot()->GetGameObject()->m_scene = kPersistentScene;
 }
 
 void World::RemoveFromLive(Component* c) {
@@ -166,7 +166,7 @@ void World::DestroyNow(SceneObject* o) {
     if (!o->m_inWorld) return;
     o->m_destroying = true;
     // Children go first so a parent's OnDestroy still sees a consistent tree above it.
-    while (!o->transform().children().empty()) DestroyNow(o->transform().children().back()->gameObject());
+    while (!o->GetTransform().GetChildren().empty()) DestroyNow(o->GetTransform().GetChildren().back()->GetGameObject());
     std::vector<Component*> comps;
     for (auto& c : o->m_components) comps.push_back(c.get());
     for (Component* c : comps) {
@@ -182,9 +182,9 @@ void World::DestroyNow(SceneObject* o) {
         for (auto& h : componentRemovedHooks) h(c);
         RemoveFromLive(c);
     }
-    if (o->transform().parent()) {
-        std::erase(o->transform().parent()->m_children, &o->transform());
-        o->transform().m_parent = nullptr;
+    if (o->GetTransform().GetParent()) {
+        std::erase(o->GetTransform().GetParent()->m_children, &o->GetTransform());
+        o->GetTransform().m_parent = nullptr;
     } else {
         std::erase(m_roots, o);
     }
@@ -202,18 +202,18 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         std::string_view first = nameOrPath.substr(0, slash);
         for (SceneObject* r : m_roots)
-            if (r->activeInHierarchy() && r->GetName() == first)
-                if (SceneObject* f = r->FindChild(nameOrPath.substr(slash + 1)); f && f->activeInHierarchy()) return f;
+            if (r->IsActiveInHierarchy() && r->GetName() == first)
+                if (SceneObject* f = r->FindChild(nameOrPath.substr(slash + 1)); f && f->IsActiveInHierarchy()) return f;
         return nullptr;
     }
     std::vector<SceneObject*> stack(m_roots.rbegin(), m_roots.rend());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
+        if (!o->IsActiveInHierarchy()) continue;
         if (o->GetName() == nameOrPath && !o->IsDestroying()) return o;
-        auto& kids = o->transform().children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+        auto& kids = o->GetTransform().GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
     return nullptr;
 }
@@ -259,11 +259,11 @@ void World::RunStarts() {
         batch.swap(m_pendingStart);
         for (Component* c : batch) {
             if (!c || c->m_started) continue;
-            if (!c->isActiveAndEnabled()) continue;  // OnEnable queues it again later
+            if (!c->IsActiveAndEnabled()) continue;  // OnEnable queues it again later
             c->m_started = true;
             Ref<Component> alive(c);
             c->Start();
-            if (alive && c->isActiveAndEnabled()) AddRunning(c);
+            if (alive && c->IsActiveAndEnabled()) AddRunning(c);
         }
     }
 }
@@ -298,7 +298,7 @@ void World::RunGUI() {
 }
 
 void World::FlushDestroys() {
-    const float now = Time::time();
+    const float now = Time::GetTime();
     // Destroys may queue more destroys; loop until quiet.
     for (int guard = 0; guard < 16; ++guard) {
         std::vector<Pending> due;

@@ -13,16 +13,16 @@ public:
     /// Longest game-time span one frame may cover; slower frames lose time instead of stepping more.
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
-    static float time() { return s_time; }                    ///< game seconds since start
-    static float deltaTime() { return s_deltaTime; }          ///< game seconds of this frame (fixed step inside FixedUpdate)
-    static float unscaledTime() { return s_unscaledTime; }    ///< real seconds since start (virtual when headless)
-    static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
-    static float realtimeSinceStartup() { return s_unscaledTime; }
-    static float timeSinceLevelLoad() { return s_time - s_levelLoadTime; }
-    static float timeScale() { return s_timeScale; }
+    static float GetTime() { return s_time; }                    ///< game seconds since start
+    static float GetDeltaTime() { return s_deltaTime; }          ///< game seconds of this frame (fixed step inside FixedUpdate)
+    static float GetUnscaledTime() { return s_unscaledTime; }    ///< real seconds since start (virtual when headless)
+    static float GetUnscaledDeltaTime() { return s_unscaledDeltaTime; }
+    static float GetRealtimeSinceStartup() { return s_unscaledTime; }
+    static float GetTimeSinceLevelLoad() { return s_time - s_levelLoadTime; }
+    static float GetTimeScale() { return s_timeScale; }
     static void SetTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
-    static int64_t frameCount() { return s_frameCount; }
-    static bool inFixedTimeStep() { return s_inFixedStep; }
+    static int64_t GetFrameCount() { return s_frameCount; }
+    static bool IsInFixedTimeStep() { return s_inFixedStep; }
 
     // Driven by the frame loop only.
     static void BeginFrame(double realDeltaSec);

@@ -14,10 +14,10 @@ public:
     float to = 1;
 
     /// The current alpha; 1 when the object has nothing with an alpha.
-    float value();
+    float GetValue();
     void SetValue(float a);
-    void SetStartToCurrentValue() { from = value(); }
-    void SetEndToCurrentValue() { to = value(); }
+    void SetStartToCurrentValue() { from = GetValue(); }
+    void SetEndToCurrentValue() { to = GetValue(); }
 
     /// Fades obj from its current alpha to `alpha` over durationSec (adds the component when
     /// missing; resets it to a plain one-shot). With no duration it jumps there at once and

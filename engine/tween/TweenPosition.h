@@ -11,10 +11,10 @@ public:
     Vec3 from{};
     Vec3 to{};
 
-    Vec3 value() const;
+    Vec3 GetValue() const;
     void SetValue(Vec3 v);
-    void SetStartToCurrentValue() { from = value(); }
-    void SetEndToCurrentValue() { to = value(); }
+    void SetStartToCurrentValue() { from = GetValue(); }
+    void SetEndToCurrentValue() { to = GetValue(); }
 
     /// Moves obj from where it is to local position `pos` over durationSec (adds the component
     /// when missing; resets it to a plain one-shot). With no duration it jumps there at

@@ -11,10 +11,10 @@ public:
     Vec3 from{1, 1, 1};
     Vec3 to{1, 1, 1};
 
-    Vec3 value() const;
+    Vec3 GetValue() const;
     void SetValue(Vec3 v);
-    void SetStartToCurrentValue() { from = value(); }
-    void SetEndToCurrentValue() { to = value(); }
+    void SetStartToCurrentValue() { from = GetValue(); }
+    void SetEndToCurrentValue() { to = GetValue(); }
 
     /// Scales obj from its current scale to `scale` over durationSec (adds the component when
     /// missing; resets it to a plain one-shot). With no duration it jumps there at

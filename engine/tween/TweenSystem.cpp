@@ -14,8 +14,8 @@ TweenSystem& TweenSystem::Instance() {
 void TweenSystem::Reset() { Tweens::KillAll(); }
 
 void TweenSystem::AfterRoutines() {
-    const float game = Time::deltaTime();
-    const float real = Time::unscaledDeltaTime();
+    const float game = Time::GetDeltaTime();
+    const float real = Time::GetUnscaledDeltaTime();
     UITweener::TickAll(game, real);
     Tweens::Tick(game, real);
 }

@@ -3,13 +3,13 @@
 namespace wr {
 
 void TweenTransform::TakeStart() {
-    m_startPos = transform().position();
-    m_startRotDeg = transform().rotationDeg();
+    m_startPos = GetTransform().GetPosition();
+    m_startRotDeg = GetTransform().GetRotationDeg();
     m_haveStart = true;
 }
 
 void TweenTransform::OnRunStart() {
-    if (!from || from.Get() == gameObject()) TakeStart();
+    if (!from || from.Get() == GetGameObject()) TakeStart();
 }
 
 void TweenTransform::OnUpdate(float blend, bool isFinished) {
@@ -17,20 +17,20 @@ void TweenTransform::OnUpdate(float blend, bool isFinished) {
     if (!target) return;
     Vec3 p0;
     float r0;
-    if (SceneObject* f = from.Get(); f && f != gameObject()) {
-        p0 = f->transform().position();
-        r0 = f->transform().rotationDeg();
+    if (SceneObject* f = from.Get(); f && f != GetGameObject()) {
+        p0 = f->GetTransform().GetPosition();
+        r0 = f->GetTransform().GetRotationDeg();
     } else {
         // A sample before the run starts (a reset) takes the start from here too.
         if (!m_haveStart || !RunStarted()) TakeStart();
         p0 = m_startPos;
         r0 = m_startRotDeg;
     }
-    const Transform& t1 = target->transform();
-    transform().SetPosition(p0 + (t1.position() - p0) * blend);
+    const Transform& t1 = target->GetTransform();
+    GetTransform().SetPosition(p0 + (t1.GetPosition() - p0) * blend);
     // The short way round.
-    transform().SetRotationDeg(r0 + math::WrapAngle(t1.rotationDeg() - r0) * blend);
-    if (isFinished && parentWhenFinished) transform().SetParent(&target->transform(), true);
+    GetTransform().SetRotationDeg(r0 + math::WrapAngle(t1.GetRotationDeg() - r0) * blend);
+    if (isFinished && parentWhenFinished) GetTransform().SetParent(&target->GetTransform(), true);
 }
 
 TweenTransform* TweenTransform::Begin(SceneObject* obj, float durationSec, SceneObject* target, float delaySec) {

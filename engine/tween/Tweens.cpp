@@ -96,8 +96,8 @@ void StartRun(TweenRecord& r) {
             break;
         case TweenKind::Move:
         case TweenKind::Scale: {
-            const Transform& t = r.target->transform();
-            const Vec3 f = r.kind == TweenKind::Move ? t.localPosition() : t.localScale();
+            const Transform& t = r.target->GetTransform();
+            const Vec3 f = r.kind == TweenKind::Move ? t.GetLocalPosition() : t.GetLocalScale();
             r.three = tweeny::from(f.x, f.y, f.z).to(r.to3.x, r.to3.y, r.to3.z).during(detail::kSteps).via(ease);
             break;
         }
@@ -118,9 +118,9 @@ void Apply(TweenRecord& r, float progress) {
         case TweenKind::Scale: {
             const auto [x, y, z] = r.three.seek(progress, true);
             if (r.kind == TweenKind::Move)
-                r.target->transform().SetLocalPosition({x, y, z});
+                r.target->GetTransform().SetLocalPosition({x, y, z});
             else
-                r.target->transform().SetLocalScale({x, y, z});
+                r.target->GetTransform().SetLocalScale({x, y, z});
             break;
         }
     }

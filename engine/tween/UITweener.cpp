@@ -54,7 +54,7 @@ void UITweener::Restart() {
 
 void UITweener::Sample(float factor, bool isFinished) {
     const float t = math::Clamp01(factor);
-    const float blend = animationCurve.empty() ? EaseValue(method, t) : animationCurve.Evaluate(t);
+    const float blend = animationCurve.IsEmpty() ? EaseValue(method, t) : animationCurve.Evaluate(t);
     OnUpdate(blend, isFinished);
 }
 
@@ -139,7 +139,7 @@ void UITweener::Finish() {
         if (!self) break;
     }
     if (self && !callWhenFinished.empty()) {
-        SceneObject* receiver = eventReceiver ? eventReceiver.Get() : gameObject();
+        SceneObject* receiver = eventReceiver ? eventReceiver.Get() : GetGameObject();
         if (receiver) receiver->SendMessage(callWhenFinished);
     }
     current = previous;

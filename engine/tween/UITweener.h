@@ -50,10 +50,10 @@ public:
     static UITweener* current;
 
     /// Progress of the current run, 0 at `from` and 1 at `to`, before easing.
-    float tweenFactor() const { return m_factor; }
+    float GetTweenFactor() const { return m_factor; }
     void SetTweenFactor(float f);
     /// +1 playing towards `to`, -1 towards `from`.
-    int direction() const { return m_direction; }
+    int GetDirection() const { return m_direction; }
 
     /// Plays towards `to` (forward) or towards `from` from the current point; enables the tween.
     void Play(bool forward);

@@ -455,7 +455,7 @@ const TextCache::Entry& TextCache::Measure(const TextParams& p) {
     if (it == m.end()) {
         it = m.emplace(key, SizeOf(TextLayout::Layout(p))).first;
     }
-    it->second.lastUsed = Time::frameCount();
+    it->second.lastUsed = Time::GetFrameCount();
     return it->second;
 }
 
@@ -469,7 +469,7 @@ const TextCache::Entry& TextCache::Render(const TextParams& p) {
         if (SDL_Surface* s = TextLayout::Rasterize(p, b)) e.texture = std::make_shared<Texture>(s);
         it = m.emplace(key, std::move(e)).first;
     }
-    it->second.lastUsed = Time::frameCount();
+    it->second.lastUsed = Time::GetFrameCount();
     return it->second;
 }
 

@@ -17,7 +17,7 @@ UIDragObject::UIDragObject() { wantsUpdate = wantsFixedUpdate = wantsLateUpdate 
 
 void UIDragObject::OnPress(bool isDown) {
     if (!bringToFront) return;
-    SceneObject* t = target ? target.Get() : gameObject();
+    SceneObject* t = target ? target.Get() : GetGameObject();
     auto* w = t ? t->GetComponent<UIWidget>() : nullptr;
     if (!w) return;
     if (isDown && !m_raised) {
@@ -31,13 +31,13 @@ void UIDragObject::OnPress(bool isDown) {
 }
 
 void UIDragObject::OnDrag(Vec2 delta) {
-    SceneObject* t = target ? target.Get() : gameObject();
-    Camera* cam = UICamera::currentCamera();
+    SceneObject* t = target ? target.Get() : GetGameObject();
+    Camera* cam = UICamera::GetCurrentCamera();
     if (!t || !cam) return;
     const float ppu = cam->PixelsPerUnit();
     const Vec2 worldDelta{delta.x * movement.x / ppu, delta.y * movement.y / ppu};
-    Transform& tr = t->transform();
-    tr.SetPosition(tr.position() + Vec3(worldDelta));
+    Transform& tr = t->GetTransform();
+    tr.SetPosition(tr.GetPosition() + Vec3(worldDelta));
 }
 
 }  // namespace wr

@@ -30,7 +30,7 @@ void UIEventListener::OnPress(bool isDown) {
     Ref<Component> self(this);
     if (onPress) {
         auto fn = onPress;  // the callback may replace itself
-        fn(gameObject(), isDown);
+        fn(GetGameObject(), isDown);
     }
     if (!self) return;
     (isDown ? pressActions : releaseActions).Execute();
@@ -40,7 +40,7 @@ void UIEventListener::OnClick() {
     Ref<Component> self(this);
     if (onClick) {
         auto fn = onClick;
-        fn(gameObject());
+        fn(GetGameObject());
     }
     if (self) clickActions.Execute();
 }
@@ -48,7 +48,7 @@ void UIEventListener::OnClick() {
 void UIEventListener::OnDrag(Vec2 delta) {
     if (onDrag) {
         auto fn = onDrag;
-        fn(gameObject(), delta);
+        fn(GetGameObject(), delta);
     }
 }
 

@@ -37,7 +37,7 @@ TextAlignment UILabel::ResolvedAlignment() const {
         case LabelAlignment::Automatic:
             break;
     }
-    const float px = pivotOffset().x;
+    const float px = GetPivotOffset().x;
     return px < 0.25f ? TextAlignment::Left : (px > 0.75f ? TextAlignment::Right : TextAlignment::Center);
 }
 
@@ -88,12 +88,12 @@ void UILabel::ProcessText() {
     }
 }
 
-Vec2 UILabel::printedSize() {
+Vec2 UILabel::GetPrintedSize() {
     ProcessText();
     return m_printed;
 }
 
-int UILabel::finalFontSize() {
+int UILabel::GetFinalFontSize() {
     ProcessText();
     return m_finalSize;
 }
@@ -127,14 +127,14 @@ void UILabel::OnFill(DrawContext& ctx, const Affine2& m, Color tint) {
     const auto& e = TextCache::Render(Params(scale, m_finalSize));
     if (!e.texture) return;
     const float w = static_cast<float>(e.width) / scale, h = static_cast<float>(e.height) / scale;
-    const Rect2 r = localRect();
+    const Rect2 r = GetLocalRect();
     float x0 = r.min.x;
     const TextAlignment al = ResolvedAlignment();
     if (al == TextAlignment::Center)
         x0 = (r.min.x + r.max.x - w) * 0.5f;
     else if (al == TextAlignment::Right)
         x0 = r.max.x - w;
-    const float py = pivotOffset().y;
+    const float py = GetPivotOffset().y;
     const float y1 = py > 0.75f ? r.max.y : (py < 0.25f ? r.min.y + h : (r.min.y + r.max.y + h) * 0.5f);
     const Vec2 corners[4] = {{x0, y1 - h}, {x0, y1}, {x0 + w, y1}, {x0 + w, y1 - h}};
     Affine2 mm = m;
@@ -145,7 +145,7 @@ void UILabel::OnFill(DrawContext& ctx, const Affine2& m, Color tint) {
         mm.ty += std::round(tl.y) - tl.y;
     }
     if (effectStyle != LabelEffect::None) tint = {1, 1, 1, tint.a};
-    ctx.Quad(e.texture.get(), blend(), mm, corners, 0, 0, 1, 1, ToSdlColor(tint));
+    ctx.Quad(e.texture.get(), GetBlend(), mm, corners, 0, 0, 1, 1, ToSdlColor(tint));
 }
 
 }  // namespace wr

@@ -33,9 +33,9 @@ public:
 
     void SetText(std::string t);
     /// Size of the text itself in design units (may be smaller than the widget).
-    Vec2 printedSize();
+    Vec2 GetPrintedSize();
     /// The font size in use after ShrinkContent (fontSize otherwise).
-    int finalFontSize();
+    int GetFinalFontSize();
     /// Lays the text out again now if anything changed (done every frame anyway).
     void ProcessText();
     void MakePixelPerfect() override;

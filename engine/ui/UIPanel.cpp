@@ -33,27 +33,27 @@ UIPanel::UIPanel() : m_seq(s_nextPanelSeq++) {
 
 UIPanel::~UIPanel() { std::erase(Panels(), this); }
 
-const std::vector<UIPanel*>& UIPanel::list() { return Panels(); }
+const std::vector<UIPanel*>& UIPanel::GetList() { return Panels(); }
 
-UIPanel* UIPanel::parentPanel() const {
-    const Transform* p = gameObject() ? transform().parent() : nullptr;
-    return p ? p->gameObject()->GetComponentInParent<UIPanel>() : nullptr;
+UIPanel* UIPanel::GetParentPanel() const {
+    const Transform* p = GetGameObject() ? GetTransform().GetParent() : nullptr;
+    return p ? p->GetGameObject()->GetComponentInParent<UIPanel>() : nullptr;
 }
 
 void UIPanel::Refresh() const {
     const uint64_t epoch = RenderSystem::Instance().Epoch();
     if (m_epoch == epoch) return;
     m_epoch = epoch;
-    m_parent = parentPanel();
-    const bool selfOn = enabled();
+    m_parent = GetParentPanel();
+    const bool selfOn = IsEnabled();
     Rect2 parentClip;
     const bool parentHas = m_parent && m_parent->WorldClip(parentClip);
     m_hasClip = parentHas;
     m_clip = parentClip;
-    if (selfOn && hasClipping()) {
+    if (selfOn && HasClipping()) {
         const float cx = clipRegion[0] + clipOffset.x, cy = clipRegion[1] + clipOffset.y;
         const float hw = clipRegion[2] * 0.5f, hh = clipRegion[3] * 0.5f;
-        const Affine2 m = transform().LocalToWorld();
+        const Affine2 m = GetTransform().LocalToWorld();
         Rect2 own;
         own.Encapsulate(m.Apply({cx - hw, cy - hh}));
         own.Encapsulate(m.Apply({cx - hw, cy + hh}));
@@ -64,11 +64,11 @@ void UIPanel::Refresh() const {
     }
 }
 
-float UIPanel::finalAlpha() const {
+float UIPanel::GetFinalAlpha() const {
     // Alphas change often (fades): read fresh; only the panel above is remembered.
     Refresh();
     const UIPanel* up = m_parent.Get();
-    return (enabled() ? alpha : 1) * (up ? up->finalAlpha() : 1);
+    return (IsEnabled() ? alpha : 1) * (up ? up->GetFinalAlpha() : 1);
 }
 
 bool UIPanel::WorldClip(Rect2& out) const {

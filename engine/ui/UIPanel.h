@@ -36,10 +36,10 @@ public:
     int renderQueue = Material::kDefaultQueue;
 
     /// Alpha times the alpha of every panel above it.
-    float finalAlpha() const;
+    float GetFinalAlpha() const;
     /// The nearest panel above this one, or null.
-    UIPanel* parentPanel() const;
-    bool hasClipping() const { return clipping != UIClipping::None; }
+    UIPanel* GetParentPanel() const;
+    bool HasClipping() const { return clipping != UIClipping::None; }
     /// Sets clipRegion (centre and size).
     void SetRect(float cx, float cy, float w, float h) { clipRegion = {cx, cy, w, h}; }
     /// The region its widgets may draw in, in world units: its own clip intersected with those
@@ -48,9 +48,9 @@ public:
     /// Whether a world point lies inside every clip that applies here.
     bool IsVisible(Vec2 worldPoint) const;
     int SortingLayerIndex() const;
-    uint64_t sequence() const { return m_seq; }
+    uint64_t GetSequence() const { return m_seq; }
 
-    static const std::vector<UIPanel*>& list();
+    static const std::vector<UIPanel*>& GetList();
 
 private:
     uint64_t m_seq;

@@ -22,7 +22,7 @@ UIRoot::UIRoot() {
 
 UIRoot::~UIRoot() { std::erase(Roots(), this); }
 
-const std::vector<UIRoot*>& UIRoot::list() { return Roots(); }
+const std::vector<UIRoot*>& UIRoot::GetList() { return Roots(); }
 
 float UIRoot::Scale() const { return 2.0f / static_cast<float>(std::max(1, manualHeight)); }
 
@@ -38,8 +38,8 @@ float UIRoot::PixelSizeAdjustment() const {
 
 void UIRoot::UpdateScale() {
     const float s = Scale();
-    const Vec3 cur = transform().localScale();
-    if (cur.x != s || cur.y != s || cur.z != s) transform().SetLocalScale({s, s, s});
+    const Vec3 cur = GetTransform().GetLocalScale();
+    if (cur.x != s || cur.y != s || cur.z != s) GetTransform().SetLocalScale({s, s, s});
 }
 
 void UIRoot::Awake() { UpdateScale(); }

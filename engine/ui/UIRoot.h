@@ -31,7 +31,7 @@ public:
     void LateUpdate() override;
 
     /// Every UI root of the world, active or not, in creation order.
-    static const std::vector<UIRoot*>& list();
+    static const std::vector<UIRoot*>& GetList();
 };
 
 }  // namespace wr

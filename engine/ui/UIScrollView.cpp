@@ -23,22 +23,22 @@ WR_REGISTER_COMPONENT(UIScrollView) {
 
 WR_REGISTER_COMPONENT(UIDragScrollView) { t.Field("scrollView", &UIDragScrollView::scrollView); }
 
-UIPanel* UIScrollView::panel() const { return gameObject() ? gameObject()->GetComponent<UIPanel>() : nullptr; }
+UIPanel* UIScrollView::GetPanel() const { return GetGameObject() ? GetGameObject()->GetComponent<UIPanel>() : nullptr; }
 
 Rect2 UIScrollView::ContentBounds() const {
     Rect2 r;
-    const Affine2 toLocal = transform().WorldToLocal();
-    for (UIWidget* w : gameObject()->GetComponentsInChildren<UIWidget>()) {
-        if (w->gameObject() == gameObject() || !w->enabled()) continue;
+    const Affine2 toLocal = GetTransform().WorldToLocal();
+    for (UIWidget* w : GetGameObject()->GetComponentsInChildren<UIWidget>()) {
+        if (w->GetGameObject() == GetGameObject() || !w->IsEnabled()) continue;
         Vec2 c[4];
-        w->worldCorners(c);
+        w->GetWorldCorners(c);
         for (const Vec2& p : c) r.Encapsulate(toLocal.Apply(p));
     }
     return r;
 }
 
 Rect2 UIScrollView::ClipBounds() const {
-    const UIPanel* p = panel();
+    const UIPanel* p = GetPanel();
     if (!p) return {};
     const float cx = p->clipRegion[0] + p->clipOffset.x, cy = p->clipRegion[1] + p->clipOffset.y;
     return {{cx - p->clipRegion[2] * 0.5f, cy - p->clipRegion[3] * 0.5f},
@@ -52,10 +52,10 @@ Vec2 UIScrollView::Mask(Vec2 v) const {
 }
 
 void UIScrollView::MoveRelative(Vec2 d) {
-    UIPanel* p = panel();
+    UIPanel* p = GetPanel();
     if (!p || (d.x == 0 && d.y == 0)) return;
-    Transform& t = transform();
-    t.SetPosition(t.position() + Vec3(t.LocalToWorld().ApplyVector(d)));
+    Transform& t = GetTransform();
+    t.SetPosition(t.GetPosition() + Vec3(t.LocalToWorld().ApplyVector(d)));
     p->clipOffset -= d;
 }
 
@@ -90,18 +90,18 @@ void UIScrollView::RestrictWithinBounds(bool instant) {
 }
 
 void UIScrollView::ResetPosition() {
-    UIPanel* p = panel();
+    UIPanel* p = GetPanel();
     if (!p) return;
-    const Vec3 cur = transform().localPosition();
-    transform().SetLocalPosition({m_startPos.x, m_startPos.y, cur.z});
+    const Vec3 cur = GetTransform().GetLocalPosition();
+    GetTransform().SetLocalPosition({m_startPos.x, m_startPos.y, cur.z});
     p->clipOffset = m_startClip;
     m_velocity = {};
     m_springing = false;
 }
 
 void UIScrollView::Start() {
-    m_startPos = transform().localPosition().xy();
-    if (UIPanel* p = panel()) m_startClip = p->clipOffset;
+    m_startPos = GetTransform().GetLocalPosition().GetXY();
+    if (UIPanel* p = GetPanel()) m_startClip = p->clipOffset;
 }
 
 void UIScrollView::Press(bool down) {
@@ -117,11 +117,11 @@ void UIScrollView::Press(bool down) {
 }
 
 void UIScrollView::Drag(Vec2 deltaPixels) {
-    if (!panel()) return;
-    const Camera* cam = UICamera::currentCamera() ? UICamera::currentCamera() : Camera::main();
+    if (!GetPanel()) return;
+    const Camera* cam = UICamera::GetCurrentCamera() ? UICamera::GetCurrentCamera() : Camera::GetMain();
     if (!cam) return;
     const Vec2 world = deltaPixels / cam->PixelsPerUnit();
-    Vec2 d = Mask(transform().WorldToLocal().ApplyVector(world));
+    Vec2 d = Mask(GetTransform().WorldToLocal().ApplyVector(world));
     if (disableDragIfFits) {
         const Rect2 c = ContentBounds(), k = ClipBounds();
         if (c.max.x - c.min.x <= k.max.x - k.min.x) d.x = 0;
@@ -134,13 +134,13 @@ void UIScrollView::Drag(Vec2 deltaPixels) {
         if (off.y * d.y < 0) d.y *= 0.5f;
     }
     MoveRelative(d);
-    const float dt = Time::unscaledDeltaTime() > 1e-4f ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
+    const float dt = Time::GetUnscaledDeltaTime() > 1e-4f ? Time::GetUnscaledDeltaTime() : 1.0f / 60.0f;
     m_velocity = Vec2::Lerp(m_velocity, d / dt, 0.5f);
 }
 
 void UIScrollView::Update() {
-    if (m_pressed || !panel()) return;
-    const float dt = Time::unscaledDeltaTime();
+    if (m_pressed || !GetPanel()) return;
+    const float dt = Time::GetUnscaledDeltaTime();
     if (dt <= 0) return;
     if (m_velocity.SqrLength() > 1) {
         MoveRelative(Mask(m_velocity * dt));
@@ -165,8 +165,8 @@ UIDragScrollView::UIDragScrollView() { wantsUpdate = wantsFixedUpdate = wantsLat
 
 UIScrollView* UIDragScrollView::Find() {
     if (!scrollView) {
-        const Transform* p = gameObject() ? transform().parent() : nullptr;
-        scrollView = p ? p->gameObject()->GetComponentInParent<UIScrollView>() : nullptr;
+        const Transform* p = GetGameObject() ? GetTransform().GetParent() : nullptr;
+        scrollView = p ? p->GetGameObject()->GetComponentInParent<UIScrollView>() : nullptr;
     }
     return scrollView.Get();
 }

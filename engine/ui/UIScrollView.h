@@ -27,7 +27,7 @@ public:
     float springPerSec = 13;          ///< how fast content outside the clip comes back
 
     /// The panel on the same object (null: the scroll view does nothing).
-    UIPanel* panel() const;
+    UIPanel* GetPanel() const;
     /// Bounds of every widget below the panel, in the panel's local units.
     Rect2 ContentBounds() const;
     /// The clip rectangle in the panel's local units (it shifts as the content scrolls).
@@ -41,8 +41,8 @@ public:
     /// Puts the content back at its starting place and stops it.
     void ResetPosition();
 
-    bool isDragging() const { return m_pressed; }
-    Vec2 currentMomentum() const { return m_velocity; }
+    bool IsDragging() const { return m_pressed; }
+    Vec2 GetCurrentMomentum() const { return m_velocity; }
 
     /// Press and drag, from its own collider or a UIDragScrollView.
     void Press(bool down);

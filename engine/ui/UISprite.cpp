@@ -16,7 +16,7 @@ struct SpriteUv {
 };
 
 SpriteUv UvOf(const AtlasSprite& s, const Texture& t) {
-    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    const float tw = static_cast<float>(t.GetWidth()), th = static_cast<float>(t.GetHeight());
     return {static_cast<float>(s.x) / tw, static_cast<float>(s.x + s.w) / tw, static_cast<float>(s.y) / th,
             static_cast<float>(s.y + s.h) / th};
 }
@@ -54,12 +54,12 @@ WR_REGISTER_COMPONENT(UISprite) {
 }
 
 const AtlasSprite* UISprite::GetAtlasSprite() const {
-    return m_lookup.Find(atlas, spriteName, gameObject());
+    return m_lookup.Find(atlas, spriteName, GetGameObject());
 }
 
 bool UISprite::SetSprite(const std::string& name) {
     if (!atlas || !atlas->Find(name)) {
-        Log::Warning("{}: no sprite \"{}\" in atlas \"{}\"", gameObject() ? gameObject()->Path() : "?", name, atlas.name);
+        Log::Warning("{}: no sprite \"{}\" in atlas \"{}\"", GetGameObject() ? GetGameObject()->Path() : "?", name, atlas.name);
         return false;
     }
     spriteName = name;
@@ -74,7 +74,7 @@ void UISprite::OnFill(DrawContext& ctx, const Affine2& localToPixels, Color tint
     const AtlasSprite* s = GetAtlasSprite();
     if (!s || !atlas->texture || width <= 0 || height <= 0) return;
     Affine2 m = localToPixels;
-    const Rect2 r = localRect();
+    const Rect2 r = GetLocalRect();
     if (flip == UIFlip::Horizontally || flip == UIFlip::Both) m = m * MirrorX(r);
     if (flip == UIFlip::Vertically || flip == UIFlip::Both) m = m * MirrorY(r);
     const SDL_Color c = ToSdlColor(tint);
@@ -97,13 +97,13 @@ void UISprite::OnFill(DrawContext& ctx, const Affine2& localToPixels, Color tint
 void UISprite::FillSimple(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s) {
     const SpriteUv uv = UvOf(s, *atlas->texture);
     Vec2 corners[4];
-    localCorners(corners);
-    ctx.Quad(atlas->texture.get(), blend(), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
+    GetLocalCorners(corners);
+    ctx.Quad(atlas->texture.get(), GetBlend(), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
 }
 
 void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s) {
     const Texture& tex = *atlas->texture;
-    const Rect2 r = localRect();
+    const Rect2 r = GetLocalRect();
     const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
     float bl = static_cast<float>(s.borderLeft), br = static_cast<float>(s.borderRight);
     float bb = static_cast<float>(s.borderBottom), bt = static_cast<float>(s.borderTop);
@@ -120,7 +120,7 @@ void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const
     }
     const float xs[4] = {r.min.x, r.min.x + bl, r.max.x - br, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + bb, r.max.y - bt, r.max.y};
-    const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+    const float tw = static_cast<float>(tex.GetWidth()), th = static_cast<float>(tex.GetHeight());
     const float us[4] = {static_cast<float>(s.x) / tw, static_cast<float>(s.x + s.borderLeft) / tw,
                          static_cast<float>(s.x + s.w - s.borderRight) / tw, static_cast<float>(s.x + s.w) / tw};
     const float vs[4] = {static_cast<float>(s.y + s.h) / th, static_cast<float>(s.y + s.h - s.borderBottom) / th,
@@ -149,13 +149,13 @@ void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const
             idx[n++] = cc;
             idx[n++] = b;
         }
-    ctx.batch->Add(atlas->texture.get(), blend(), v, 16, idx, n);
+    ctx.batch->Add(atlas->texture.get(), GetBlend(), v, 16, idx, n);
 }
 
 void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, const AtlasSprite& s) {
     const float fill = math::Clamp01(fillAmount);
     if (fill <= 0) return;
-    const Rect2 r = localRect();
+    const Rect2 r = GetLocalRect();
     const SpriteUv uv = UvOf(s, *atlas->texture);
     Affine2 m = base;
     if (invert) m = m * (fillDirection == UIFillDirection::Vertical ? MirrorY(r) : MirrorX(r));
@@ -201,7 +201,7 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
             idx.push_back(i + 1);
         }
     }
-    EmitMapped(ctx, atlas->texture.get(), blend(), m, r, mapped, pts, idx, c);
+    EmitMapped(ctx, atlas->texture.get(), GetBlend(), m, r, mapped, pts, idx, c);
 }
 
 }  // namespace wr

@@ -18,7 +18,7 @@ public:
     void Shutdown() override { TextCache::Clear(); }
     void Reset() override { TextCache::Clear(); }
     void EndFrame() override {
-        if (Time::frameCount() % 60 == 0) TextCache::Trim(Time::frameCount());
+        if (Time::GetFrameCount() % 60 == 0) TextCache::Trim(Time::GetFrameCount());
     }
 };
 

@@ -27,20 +27,20 @@ bool UITexture::LoadFromFile(const std::string& path) {
 }
 
 void UITexture::MakePixelPerfect() {
-    if (Texture* t = texture())
-        SetDimensions(static_cast<int>(std::lround(static_cast<float>(t->width()) * uvRect[2])),
-                      static_cast<int>(std::lround(static_cast<float>(t->height()) * uvRect[3])));
+    if (Texture* t = GetTexture())
+        SetDimensions(static_cast<int>(std::lround(static_cast<float>(t->GetWidth()) * uvRect[2])),
+                      static_cast<int>(std::lround(static_cast<float>(t->GetHeight()) * uvRect[3])));
 }
 
 void UITexture::OnFill(DrawContext& ctx, const Affine2& m, Color tint) {
-    Texture* t = texture();
+    Texture* t = GetTexture();
     if (!t || width <= 0 || height <= 0) return;
     Vec2 corners[4];
-    localCorners(corners);
+    GetLocalCorners(corners);
     // uvRect counts from the bottom left; texture rows count from the top.
     const float u0 = uvRect[0], u1 = uvRect[0] + uvRect[2];
     const float vTop = 1 - (uvRect[1] + uvRect[3]), vBottom = 1 - uvRect[1];
-    ctx.Quad(t, blend(), m, corners, u0, vTop, u1, vBottom, ToSdlColor(tint));
+    ctx.Quad(t, GetBlend(), m, corners, u0, vTop, u1, vBottom, ToSdlColor(tint));
 }
 
 }  // namespace wr

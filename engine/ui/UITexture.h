@@ -18,7 +18,7 @@ public:
     std::array<float, 4> uvRect{0, 0, 1, 1};  ///< x, y (from the bottom left), w, h as fractions
 
     void SetTexture(std::shared_ptr<Texture> tex);
-    Texture* texture() const { return mainTexture.Get(); }
+    Texture* GetTexture() const { return mainTexture.Get(); }
     /// Decodes the picture and shows it; false (the old picture stays) when the bytes are bad.
     bool LoadFromBytes(std::string_view bytes, const std::string& what = "picture");
     bool LoadFromFile(const std::string& path);

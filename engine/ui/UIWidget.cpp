@@ -28,7 +28,7 @@ void UIWidget::SetDimensions(int w, int h) {
     height = std::max(0, h);
 }
 
-Vec2 UIWidget::pivotOffset() const {
+Vec2 UIWidget::GetPivotOffset() const {
     switch (pivot) {
         case UIPivot::TopLeft:
             return {0, 1};
@@ -52,42 +52,42 @@ Vec2 UIWidget::pivotOffset() const {
     return {0.5f, 0.5f};
 }
 
-Rect2 UIWidget::localRect() const {
-    const Vec2 po = pivotOffset();
+Rect2 UIWidget::GetLocalRect() const {
+    const Vec2 po = GetPivotOffset();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     return {{-po.x * w, -po.y * h}, {(1 - po.x) * w, (1 - po.y) * h}};
 }
 
-void UIWidget::localCorners(Vec2 out[4]) const {
-    const Rect2 r = localRect();
+void UIWidget::GetLocalCorners(Vec2 out[4]) const {
+    const Rect2 r = GetLocalRect();
     out[0] = r.min;
     out[1] = {r.min.x, r.max.y};
     out[2] = r.max;
     out[3] = {r.max.x, r.min.y};
 }
 
-void UIWidget::worldCorners(Vec2 out[4]) const {
-    localCorners(out);
-    const Affine2 m = transform().LocalToWorld();
+void UIWidget::GetWorldCorners(Vec2 out[4]) const {
+    GetLocalCorners(out);
+    const Affine2 m = GetTransform().LocalToWorld();
     for (int i = 0; i < 4; ++i) out[i] = m.Apply(out[i]);
 }
 
-UIPanel* UIWidget::panel() const {
+UIPanel* UIWidget::GetPanel() const {
     const uint64_t epoch = RenderSystem::Instance().Epoch();
     if (m_panelEpoch != epoch) {
         m_panelEpoch = epoch;
-        m_panel = gameObject() ? gameObject()->GetComponentInParent<UIPanel>() : nullptr;
+        m_panel = GetGameObject() ? GetGameObject()->GetComponentInParent<UIPanel>() : nullptr;
     }
     return m_panel.Get();
 }
 
-float UIWidget::finalAlpha() const {
-    const UIPanel* p = panel();
-    return color.a * alpha * (p ? p->finalAlpha() : 1);
+float UIWidget::GetFinalAlpha() const {
+    const UIPanel* p = GetPanel();
+    return color.a * alpha * (p ? p->GetFinalAlpha() : 1);
 }
 
 bool UIWidget::IsInsideClip(Vec2 worldPoint) const {
-    const UIPanel* p = panel();
+    const UIPanel* p = GetPanel();
     return !p || p->IsVisible(worldPoint);
 }
 
@@ -106,7 +106,7 @@ void UIWidget::ResizeCollider() {
     m_colliderPivot = pivot;
     auto* box = GetComponent<BoxCollider2D>();
     if (!box) return;
-    const Rect2 r = localRect();
+    const Rect2 r = GetLocalRect();
     box->offset = r.Center();
     box->size = r.Size();
     box->Refresh();
@@ -114,7 +114,7 @@ void UIWidget::ResizeCollider() {
 
 bool UIWidget::WorldBounds(Rect2& out) const {
     Vec2 c[4];
-    worldCorners(c);
+    GetWorldCorners(c);
     out = Rect2{};
     for (const Vec2& p : c) out.Encapsulate(p);
     return true;
@@ -122,23 +122,23 @@ bool UIWidget::WorldBounds(Rect2& out) const {
 
 DrawKey UIWidget::SortKey() const {
     DrawKey k;
-    if (const UIPanel* p = panel()) {
+    if (const UIPanel* p = GetPanel()) {
         k.queue = p->renderQueue;
         k.layer = p->SortingLayerIndex();
         k.order = p->sortingOrder;
         k.panelDepth = p->depth;
-        k.panelSeq = p->sequence();
+        k.panelSeq = p->GetSequence();
     } else {
         k.layer = Renderer::DefaultLayerIndex();
     }
     if (material) k.queue = material->renderQueue;
     k.depth = depth;
-    k.seq = sequence();
+    k.seq = GetSequence();
     return k;
 }
 
 bool UIWidget::VisibleTo(const Camera&) const {
-    const UIPanel* p = panel();
+    const UIPanel* p = GetPanel();
     Rect2 clip, b;
     if (!p || !p->WorldClip(clip)) return true;
     return WorldBounds(b) && b.Overlaps(clip);
@@ -147,9 +147,9 @@ bool UIWidget::VisibleTo(const Camera&) const {
 void UIWidget::Draw(DrawContext& ctx) {
     Color tint = color;
     if (material) tint = tint * material->color;
-    tint.a = finalAlpha() * (material ? material->color.a : 1);
+    tint.a = GetFinalAlpha() * (material ? material->color.a : 1);
     if (tint.a <= 0.0005f) return;
-    const UIPanel* p = panel();
+    const UIPanel* p = GetPanel();
     Rect2 clip;
     if (p && p->WorldClip(clip)) {
         if (clip.IsEmpty()) return;
@@ -161,7 +161,7 @@ void UIWidget::Draw(DrawContext& ctx) {
     } else {
         ctx.SetClip(nullptr);
     }
-    OnFill(ctx, ctx.worldToPixels * transform().LocalToWorld(), tint);
+    OnFill(ctx, ctx.worldToPixels * GetTransform().LocalToWorld(), tint);
 }
 
 }  // namespace wr

@@ -29,17 +29,17 @@ public:
     bool autoResizeBoxCollider = false;  ///< keep a BoxCollider2D on the object the widget's size
 
     void SetDimensions(int w, int h);
-    float aspectRatio() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1; }
+    float GetAspectRatio() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1; }
     /// The pivot as fractions of the size from the bottom left: Center is (0.5, 0.5).
-    Vec2 pivotOffset() const;
+    Vec2 GetPivotOffset() const;
     /// The widget's rectangle in its own local units.
-    Rect2 localRect() const;
+    Rect2 GetLocalRect() const;
     /// Corners in local units: bottom-left, top-left, top-right, bottom-right.
-    void localCorners(Vec2 out[4]) const;
-    void worldCorners(Vec2 out[4]) const;
+    void GetLocalCorners(Vec2 out[4]) const;
+    void GetWorldCorners(Vec2 out[4]) const;
     /// color.a × alpha × the panel's final alpha.
-    float finalAlpha() const;
-    UIPanel* panel() const;
+    float GetFinalAlpha() const;
+    UIPanel* GetPanel() const;
     /// Sizes the widget to its picture's natural size (1 design unit per picture pixel).
     virtual void MakePixelPerfect() {}
     /// Makes the object's BoxCollider2D cover the widget's rectangle (adds none).
@@ -57,7 +57,7 @@ public:
 protected:
     /// Draws the widget's picture; localToPixels maps local units to renderer pixels.
     virtual void OnFill(DrawContext&, const Affine2& /*localToPixels*/, Color /*tint*/) {}
-    BlendMode blend() const { return material ? material->blend : BlendMode::Alpha; }
+    BlendMode GetBlend() const { return material ? material->blend : BlendMode::Alpha; }
 
 private:
     mutable uint64_t m_panelEpoch = 0;

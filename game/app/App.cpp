@@ -122,7 +122,7 @@ void MgrScene::Awake() { App::SetScene(this); }
 
 void App::Awake() {
     if (!s_instance) s_instance = this;
-    World::Get().DontDestroyOnLoad(gameObject());
+    World::Get().DontDestroyOnLoad(GetGameObject());
     InitManagers();
     ApplyFrameRate();
     CheckFirstRun();
@@ -131,7 +131,7 @@ void App::Awake() {
 }
 
 void App::InitManagers() {
-    SceneObject* root = gameObject();
+    SceneObject* root = GetGameObject();
     SceneObject* data = root->FindChild("MgrData");
     SceneObject* language = root->FindChild("MgrLanguage");
     s_data = data ? data->GetComponent<MgrData>() : nullptr;

@@ -67,7 +67,7 @@ public:
         if (T* found = parent->GetComponentInChildren<T>(false)) return found;
         SceneObject* o = World::Get().CreateObject(T::kTypeName);
         T* t = o->AddComponent<T>();
-        o->transform().SetParent(&parent->transform(), false);
+        o->GetTransform().SetParent(&parent->GetTransform(), false);
         return t;
     }
 

@@ -36,7 +36,7 @@ void FadeScene::FadeIn() { Instance()->Begin(1, -1); }
 
 void FadeScene::Begin(float opacity, float dir) {
     // A scene may have moved the overlay under one of its own objects; keep it alive anyway.
-    World::Get().DontDestroyOnLoad(gameObject());
+    World::Get().DontDestroyOnLoad(GetGameObject());
     color = {1, 1, 1, opacity};
     direction = dir;
 }
@@ -44,7 +44,7 @@ void FadeScene::Begin(float opacity, float dir) {
 void FadeScene::OnGUI() {
     // Every call advances the fade (two a frame: layout and repaint), so the speed matches the
     // frame rate the game is tuned for.
-    color.a = std::clamp(color.a + direction * kSpeed * Time::deltaTime(), 0.0f, 1.0f);
+    color.a = std::clamp(color.a + direction * kSpeed * Time::GetDeltaTime(), 0.0f, 1.0f);
 
     Engine& engine = Engine::Get();
     // Only the repaint pass draws; drawing in both would blend the white twice.

@@ -8,11 +8,11 @@ namespace wr {
 
 WR_REGISTER_COMPONENT(MgrBundle) { t.Field("streamingPrefix", &MgrBundle::streamingPrefix); }
 
-void MgrBundle::Awake() { streamingPrefix = "file://" + Platform::streamingAssetsPath() + "/"; }
+void MgrBundle::Awake() { streamingPrefix = "file://" + Platform::GetStreamingAssetsPath() + "/"; }
 
 void MgrBundle::Start() {
     // Android gives the streaming-assets path as an address into the package already.
-    if (Platform::platform() == RuntimePlatform::Android) streamingPrefix = Platform::streamingAssetsPath() + "/";
+    if (Platform::GetPlatform() == RuntimePlatform::Android) streamingPrefix = Platform::GetStreamingAssetsPath() + "/";
 }
 
 Routine MgrBundle::LoadAsset(std::string bundleName, std::string assetName, AssetCallback callback, bool unloadAfter) {
@@ -31,15 +31,15 @@ Routine MgrBundle::LoadBundle(std::string bundleName) {
     if (IsOpen(bundleName)) co_return;
     std::unique_ptr<WebRequest> request = GetAssetBundle(BundleUrl(bundleName));
     co_await request->SendWebRequest();
-    if (request->result() == WebResult::ConnectionError || request->result() == WebResult::ProtocolError) {
-        Log::Error("{} : {}", bundleName, request->error());
+    if (request->GetResult() == WebResult::ConnectionError || request->GetResult() == WebResult::ProtocolError) {
+        Log::Error("{} : {}", bundleName, request->GetError());
         co_return;
     }
-    while (!request->isDone()) co_await Wait::NextFrame();
+    while (!request->IsDone()) co_await Wait::NextFrame();
     std::shared_ptr<AssetBundle> bundle = DownloadHandlerAssetBundle::GetContent(*request);
     if (!bundle) {
         // Bytes that arrived but are no bundle: reported like a failed download, nothing kept.
-        Log::Error("{} : {}", bundleName, request->error());
+        Log::Error("{} : {}", bundleName, request->GetError());
         co_return;
     }
     Log::Info("{0} load over !", bundleName);

@@ -86,7 +86,7 @@ LanguageType MgrLanguage::CurrentLanguage() {
         if (!IsSupported(m_choice)) m_choice = LanguageType::English;
         return m_choice;
     }
-    const SystemLanguage system = Platform::systemLanguage();
+    const SystemLanguage system = Platform::GetSystemLanguage();
     LanguageType row{};
     if (LanguageForSystem(system, row) && IsSupported(row)) {
         m_choice = row;

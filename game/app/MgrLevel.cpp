@@ -56,13 +56,13 @@ void ReleaseUnused() {
 
 /// Every active UI sprite, UI texture and UI event listener under o.
 void CollectWidgets(SceneObject* o, std::vector<Ref<Component>>& out) {
-    if (!o->activeInHierarchy()) return;
-    for (const auto& c : o->components()) {
-        if (!c->enabled() || c->IsDestroying()) continue;
+    if (!o->IsActiveInHierarchy()) return;
+    for (const auto& c : o->GetAllComponents()) {
+        if (!c->IsEnabled() || c->IsDestroying()) continue;
         const TypeInfo* t = c->GetTypeInfo();
         if (t && (t->IsA("UISprite") || t->IsA("UITexture") || t->IsA("UIEventListener"))) out.emplace_back(c.get());
     }
-    for (Transform* child : o->transform().children()) CollectWidgets(child->gameObject(), out);
+    for (Transform* child : o->GetTransform().GetChildren()) CollectWidgets(child->GetGameObject(), out);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ MgrLevel::~MgrLevel() {
 
 void MgrLevel::Awake() {
     // Android gives the streaming path as a URL into the package already.
-    m_streamingPrefix = Platform::platform() == RuntimePlatform::Android ? Platform::streamingAssetsPath() + "/"
-                                                                         : "file://" + Platform::streamingAssetsPath() + "/";
+    m_streamingPrefix = Platform::GetPlatform() == RuntimePlatform::Android ? Platform::GetStreamingAssetsPath() + "/"
+                                                                         : "file://" + Platform::GetStreamingAssetsPath() + "/";
     if (!m_sceneLoadedId) {
         Ref<MgrLevel> self(this);
         m_sceneLoadedId = SceneManager::AddSceneLoaded([self](const std::string& name) {
@@ -277,12 +277,12 @@ Routine MgrLevel::DownloadSceneBundle(std::string sceneName, bool logProgress) {
     if (!m_sceneRequest) m_sceneRequest = GetAssetBundle(m_streamingPrefix + sceneName + kBundleExtension);
     WebRequest& req = *m_sceneRequest;
     req.Send();
-    while (!req.isDone()) {
-        if (logProgress) Log::Info("{0} load progress : {1}%", sceneName, req.downloadProgress());
+    while (!req.IsDone()) {
+        if (logProgress) Log::Info("{0} load progress : {1}%", sceneName, req.GetDownloadProgress());
         co_await Wait::NextFrame();
     }
-    if (req.result() != WebResult::Success) {
-        Log::Error("{} : {}", req.url(), req.error());
+    if (req.GetResult() != WebResult::Success) {
+        Log::Error("{} : {}", req.GetUrl(), req.GetError());
         m_failed = true;
         co_return;
     }
@@ -290,7 +290,7 @@ Routine MgrLevel::DownloadSceneBundle(std::string sceneName, bool logProgress) {
     m_sceneBundle = DownloadHandlerAssetBundle::GetContent(req);
     m_downloadDone = true;
     if (!m_sceneBundle || !m_sceneBundle->Contains("Scenes/" + sceneName)) {
-        Log::Error("{} holds no scene \"{}\"", req.url(), sceneName);
+        Log::Error("{} holds no scene \"{}\"", req.GetUrl(), sceneName);
         m_failed = true;
     }
 }
@@ -336,7 +336,7 @@ Routine MgrLevel::Recover() {
 }
 
 void MgrLevel::StartShownWait(float seconds) {
-    m_waitStart = Time::time();
+    m_waitStart = Time::GetTime();
     m_waitLength = seconds;
 }
 
@@ -351,7 +351,7 @@ void MgrLevel::Teardown() {
     // Only the old scene's widgets: objects kept across scene changes keep theirs.
     std::vector<Ref<Component>> widgets;
     for (SceneObject* root : World::Get().AllRoots())
-        if (root->sceneHandle() != World::kPersistentScene) CollectWidgets(root, widgets);
+        if (root->GetSceneHandle() != World::kPersistentScene) CollectWidgets(root, widgets);
     Tweens::KillAll();
     for (auto& w : widgets)
         if (Component* c = w.Get()) World::Get().DestroyImmediate(c);
@@ -385,7 +385,7 @@ void MgrLevel::MaybeClearLoadingFlag() {
 
 float MgrLevel::DownloadProgress() const {
     if (m_downloadDone) return 1;
-    return m_sceneRequest && m_sceneRequest->isSent() ? m_sceneRequest->downloadProgress() : 0;
+    return m_sceneRequest && m_sceneRequest->IsSent() ? m_sceneRequest->GetDownloadProgress() : 0;
 }
 
 float MgrLevel::SceneProgress() const {
@@ -409,7 +409,7 @@ float MgrLevel::Progress() const {
         ++parts;
     }
     if (m_showWait) {
-        if (m_waitStart >= 0) sum += m_waitLength > 0 ? std::clamp((Time::time() - m_waitStart) / m_waitLength, 0.0f, 1.0f) : 1.0f;
+        if (m_waitStart >= 0) sum += m_waitLength > 0 ? std::clamp((Time::GetTime() - m_waitStart) / m_waitLength, 0.0f, 1.0f) : 1.0f;
         ++parts;
     }
     const float p = parts ? sum / static_cast<float>(parts) : 0.0f;

@@ -49,13 +49,13 @@ Routine MgrPrefab::ReleaseAfterDestroy() {
 
 SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<PrefabAsset>& prefab) {
     if (!parent || !prefab) return nullptr;
-    SceneObject* view = ObjectLoader::Instantiate(prefab, &parent->transform());
+    SceneObject* view = ObjectLoader::Instantiate(prefab, &parent->GetTransform());
     if (!view) return nullptr;
-    Transform& t = view->transform();
+    Transform& t = view->GetTransform();
     t.SetLocalPosition({0, 0, 0});
     t.SetLocalRotationDeg(0);
     t.SetLocalScale({1, 1, 1});
-    view->SetLayer(parent->layer());
+    view->SetLayer(parent->GetLayer());
     return view;
 }
 
@@ -63,15 +63,15 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
     auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
     if (!prefab) return nullptr;
     std::vector<UIRoot*> roots;
-    for (UIRoot* r : UIRoot::list())
-        if (r && r->gameObject() && r->gameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
+    for (UIRoot* r : UIRoot::GetList())
+        if (r && r->GetGameObject() && r->GetGameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
     if (roots.empty()) {
         Log::Info("scenes is no UI Root !");
         return nullptr;
     }
     for (UIRoot* r : roots) {
-        if (r->gameObject()->GetName() != kUIRootName) continue;
-        SceneObject* view = AddChild(r->gameObject(), prefab);
+        if (r->GetGameObject()->GetName() != kUIRootName) continue;
+        SceneObject* view = AddChild(r->GetGameObject(), prefab);
         if (!view) return nullptr;
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
 #ifdef WR_HAS_QUIT_APP

@@ -48,7 +48,7 @@ AudioSource* MgrAudio::Play(const std::string& name, bool loop, float volume, fl
             m_sources.erase(it);  // its object ended meanwhile: make a fresh one below
         } else {
             AudioSource* src = it->second.Get();
-            if (!src->isPlaying()) src->Play();  // a paused source resumes
+            if (!src->IsPlaying()) src->Play();  // a paused source resumes
             return src;
         }
     }
@@ -57,7 +57,7 @@ AudioSource* MgrAudio::Play(const std::string& name, bool loop, float volume, fl
         Log::Warning("{}{}", kMissingClip, name);
         return nullptr;
     }
-    SceneObject* obj = World::Get().CreateObject("Audio:" + name, &Container(m_audioRoot, kAudioRootName)->transform());
+    SceneObject* obj = World::Get().CreateObject("Audio:" + name, &Container(m_audioRoot, kAudioRootName)->GetTransform());
     auto* src = obj->AddComponent<AudioSource>();
     m_sources[name] = src;
     src->clip = clip;
@@ -67,7 +67,7 @@ AudioSource* MgrAudio::Play(const std::string& name, bool loop, float volume, fl
     src->Play();
     if (!loop) {
         Ref<SceneObject> alive = obj;
-        Schedule(clip->length(), false, [this, alive, name] {
+        Schedule(clip->GetLength(), false, [this, alive, name] {
             if (alive) ReleaseAfter(name, 0);
         });
     }
@@ -81,14 +81,14 @@ AudioSource* MgrAudio::PlayMult(const std::string& name, float volume, float pit
         return nullptr;
     }
     SceneObject* parent = unscaled ? Container(m_audioRoot, kAudioRootName) : Container(m_multRoot, kMultRootName);
-    SceneObject* obj = World::Get().CreateObject("MultAudio:" + name, &parent->transform());
+    SceneObject* obj = World::Get().CreateObject("MultAudio:" + name, &parent->GetTransform());
     auto* src = obj->AddComponent<AudioSource>();
     src->clip = clip;
     src->volume = volume;
     src->pitch = pitch;
     src->Play();
     Ref<SceneObject> alive = obj;
-    Schedule(clip->length(), unscaled, [alive] {
+    Schedule(clip->GetLength(), unscaled, [alive] {
         try {
             if (alive) World::Get().Destroy(alive.Get());
         } catch (const std::exception& e) {
@@ -108,11 +108,11 @@ void MgrAudio::Stop(const std::string& name) {
 
 void MgrAudio::ReleaseAfter(const std::string& name, float delaySec) {
     // Under a paused or slowed game the release must still come on time.
-    const bool realtime = Time::timeScale() != 1.0f;
+    const bool realtime = Time::GetTimeScale() != 1.0f;
     Schedule(delaySec, realtime, [this, name] {
         auto it = m_sources.find(name);
         if (it == m_sources.end()) return;
-        if (AudioSource* src = it->second.Get()) World::Get().Destroy(src->gameObject());
+        if (AudioSource* src = it->second.Get()) World::Get().Destroy(src->GetGameObject());
         m_sources.erase(it);
     });
 }

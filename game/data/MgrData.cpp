@@ -26,8 +26,8 @@ WR_REGISTER_COMPONENT(MgrData) {
 }
 
 void MgrData::Awake() {
-    LocalCachaUrl = Platform::persistentDataPath() + "/";
-    LocalDownloadUrl = "file://" + Platform::persistentDataPath() + "/";
+    LocalCachaUrl = Platform::GetPersistentDataPath() + "/";
+    LocalDownloadUrl = "file://" + Platform::GetPersistentDataPath() + "/";
 }
 
 void MgrData::StartAdCache() {

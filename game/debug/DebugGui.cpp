@@ -103,7 +103,7 @@ bool DebugGui::HasGlyph(unsigned int codepoint) const {
 }
 
 bool DebugGui::BeginPanelFrame() {
-    if (m_inFrame || m_lastFrame == Time::frameCount()) return false;
+    if (m_inFrame || m_lastFrame == Time::GetFrameCount()) return false;
     if (!m_ready && !CreateContext()) return false;
     Engine& engine = Engine::Get();
     ImGuiIO& io = ImGui::GetIO();
@@ -113,12 +113,12 @@ bool DebugGui::BeginPanelFrame() {
         io.DisplaySize = {static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
         io.DisplayFramebufferScale = {1, 1};
     }
-    const float dt = Time::unscaledDeltaTime();
+    const float dt = Time::GetUnscaledDeltaTime();
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return false;
     ImGui::NewFrame();
     m_inFrame = true;
-    m_lastFrame = Time::frameCount();
+    m_lastFrame = Time::GetFrameCount();
     return true;
 }
 

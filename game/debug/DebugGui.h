@@ -41,7 +41,7 @@ public:
     /// Whether the font in use has a glyph for the code point (false before the first frame).
     bool HasGlyph(unsigned int codepoint) const;
     /// Triangles drawn in the last drawn frame, for tests.
-    int lastTriangleCount() const { return m_lastTriangles; }
+    int GetLastTriangleCount() const { return m_lastTriangles; }
 
 private:
     bool CreateContext();

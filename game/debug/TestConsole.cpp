@@ -35,7 +35,7 @@ void TestConsole::ShowLanguage() {
 void TestConsole::Start() { ShowLanguage(); }
 
 void TestConsole::Update() {
-    m_deltaTime += (Time::unscaledDeltaTime() - m_deltaTime) * 0.1f;
+    m_deltaTime += (Time::GetUnscaledDeltaTime() - m_deltaTime) * 0.1f;
     const float ms = m_deltaTime * 1000.0f;
     const float fps = m_deltaTime > 0 ? 1.0f / m_deltaTime : 0.0f;
     fpsText = fmt::format("{0:.1f} ms ({1:.0f} fps)", ms, fps);

@@ -21,7 +21,7 @@ public:
     /// Screen position of the panel's top-left corner, in pixels from the top left.
     Vec2 panelPosition{12, 12};
 
-    float smoothedFrameSec() const { return m_deltaTime; }
+    float GetSmoothedFrameSec() const { return m_deltaTime; }
 
     /// Skip: runs the scene's QuickTest.
     void 跳过();

@@ -19,20 +19,20 @@ PressFeedback::PressFeedback() { wantsUpdate = wantsFixedUpdate = wantsLateUpdat
 void PressFeedback::OnClick() {
     MgrTool* tool = App::Tool();
     if (!tool) return;
-    const bool wasShaking = tool->IsShaking(gameObject());
+    const bool wasShaking = tool->IsShaking(GetGameObject());
     switch (feedback) {
         case PressKind::Bounce:
-            tool->PressBounce(gameObject(), 0, realtime);
+            tool->PressBounce(GetGameObject(), 0, realtime);
             break;
         case PressKind::Pulse:
-            tool->PressPulse(gameObject(), 0, realtime);
+            tool->PressPulse(GetGameObject(), 0, realtime);
             break;
         case PressKind::Nudge:
-            tool->PressNudge(gameObject(), 0, realtime);
+            tool->PressNudge(GetGameObject(), 0, realtime);
             break;
     }
     // Sparkle only when the tap was taken, so the guard shows.
-    if (burst && !wasShaking && tool->IsShaking(gameObject())) burst->Emit(burstCount);
+    if (burst && !wasShaking && tool->IsShaking(GetGameObject())) burst->Emit(burstCount);
 }
 
 EmitOnEvent::EmitOnEvent() { wantsUpdate = wantsFixedUpdate = wantsLateUpdate = false; }

@@ -17,8 +17,8 @@ public:
     /// What runs when the gate is passed, and when it is closed without passing (either may be empty).
     void SetActions(Action onSuccess, Action onCancel);
 
-    const Action& successAction() const { return m_success; }
-    const Action& cancelAction() const { return m_cancel; }
+    const Action& GetSuccessAction() const { return m_success; }
+    const Action& GetCancelAction() const { return m_cancel; }
 
 private:
     Action m_success;

@@ -120,14 +120,14 @@ Routine MgrData::DownloadPromoTexture(PromoKind kind, std::string urlBase, std::
     auto req = PromoRequest(urlBase + fileName, /*picture=*/true);
     co_await req->SendWebRequest();
 
-    std::string error = req->error();
-    bool ok = req->result() == WebResult::Success;
+    std::string error = req->GetError();
+    bool ok = req->GetResult() == WebResult::Success;
     if (ok) {
         std::string dirError;
         if (!Files::CreateDirectories(folder, &dirError)) {
             ok = false;
             error = dirError;
-        } else if (!Files::WriteAtomic(folder + "/" + saveName, req->data(), &error)) {
+        } else if (!Files::WriteAtomic(folder + "/" + saveName, req->GetData(), &error)) {
             ok = false;
         }
     }
@@ -147,20 +147,20 @@ Routine MgrData::SyncAdCache() {
     const std::string baseUrl = GetAdServerUrl();
     Log::Info("{}LoadAdTextureComplete:开始缓存", kAdLine);
     Log::Info("AD服务器地址：{}", baseUrl);
-    Log::Info("AD保存路径地址：{}", Platform::persistentDataPath());
+    Log::Info("AD保存路径地址：{}", Platform::GetPersistentDataPath());
     Log::Info("AD加载本地路径地址：{}", LocalCachaUrl);
     co_await Wait::Seconds(0.1);
 
     auto feed = PromoRequest(baseUrl + "AdConfig.json", false);
     co_await feed->SendWebRequest();
-    if (feed->result() != WebResult::Success) {
-        Log::Warning("{}:{}", feed->error(), feed->url());
+    if (feed->GetResult() != WebResult::Success) {
+        Log::Warning("{}:{}", feed->GetError(), feed->GetUrl());
         co_return;
     }
     const std::string serverBytes = feed->TakeData();
     AdMessage server;
     std::string error;
-    if (!AdMessage::Read(serverBytes, server, error, feed->url())) {
+    if (!AdMessage::Read(serverBytes, server, error, feed->GetUrl())) {
         Log::Warning("{}", error);
         co_return;
     }
@@ -183,8 +183,8 @@ Routine MgrData::SyncAdCache() {
     {
         auto local = PromoRequest(LocalDownloadUrl + "AD/AdConfig.json", false);
         co_await local->SendWebRequest();
-        if (local->result() == WebResult::Success) {
-            haveCached = AdMessage::Read(local->text(), cached, error, cachedFile);
+        if (local->GetResult() == WebResult::Success) {
+            haveCached = AdMessage::Read(local->GetText(), cached, error, cachedFile);
             if (!haveCached) Log::Warning("{}", error);
         }
     }
@@ -192,7 +192,7 @@ Routine MgrData::SyncAdCache() {
     for (const std::string& name : GetMissingTexturePaths(PromoKind::AD))
         if (KeepMissing(PromoKind::AD, name)) co_await DownloadPromoTexture(PromoKind::AD, baseUrl + "Texture/", folder, name);
 
-    const float started = Time::realtimeSinceStartup();
+    const float started = Time::GetRealtimeSinceStartup();
     std::vector<std::string> downloads;
     if (haveCached) {
         Log::Info(" AD Local config");
@@ -234,7 +234,7 @@ Routine MgrData::SyncAdCache() {
         co_await DownloadPromoTexture(PromoKind::AD, baseUrl + "Texture/", folder, downloads[i]);
     }
 
-    Log::Info("{}LoadAdTextureComplete耗时:{}", kAdLine, Time::realtimeSinceStartup() - started);
+    Log::Info("{}LoadAdTextureComplete耗时:{}", kAdLine, Time::GetRealtimeSinceStartup() - started);
     if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
 }
 
@@ -245,24 +245,24 @@ Routine MgrData::SyncAiAdCache() {
     const std::string baseUrl = GetAdTopServerUrl();
     Log::Info("{}LoadAiAdTextureComplete:开始缓存", kAiAdLine);
     Log::Info("AIAD服务器地址：{}", baseUrl);
-    Log::Info("AIAD保存路径地址：{}", Platform::persistentDataPath());
+    Log::Info("AIAD保存路径地址：{}", Platform::GetPersistentDataPath());
     Log::Info("AIAD加载本地路径地址：{}", LocalCachaUrl);
     co_await Wait::Seconds(0.1);
 
     auto feed = PromoRequest(baseUrl + "AdTopConfig.json", false);
     co_await feed->SendWebRequest();
-    if (feed->result() != WebResult::Success) {
-        Log::Warning("{}:{}", feed->error(), feed->url());
+    if (feed->GetResult() != WebResult::Success) {
+        Log::Warning("{}:{}", feed->GetError(), feed->GetUrl());
         co_return;
     }
     const std::string serverBytes = feed->TakeData();
     AiAdMessage server;
     std::string error;
-    if (!AiAdMessage::Read(serverBytes, server, error, feed->url())) {
+    if (!AiAdMessage::Read(serverBytes, server, error, feed->GetUrl())) {
         Log::Warning("{}", error);
         co_return;
     }
-    const float started = Time::realtimeSinceStartup();
+    const float started = Time::GetRealtimeSinceStartup();
 
     const std::string folder = LocalCachaUrl + "AIAD/Texture";
     const std::string cachedFile = LocalCachaUrl + "AIAD/AdTopConfig.json";
@@ -281,8 +281,8 @@ Routine MgrData::SyncAiAdCache() {
     {
         auto local = PromoRequest(LocalDownloadUrl + "AIAD/AdTopConfig.json", false);
         co_await local->SendWebRequest();
-        if (local->result() == WebResult::Success) {
-            haveCached = AiAdMessage::Read(local->text(), cached, error, cachedFile);
+        if (local->GetResult() == WebResult::Success) {
+            haveCached = AiAdMessage::Read(local->GetText(), cached, error, cachedFile);
             if (!haveCached) Log::Warning("{}", error);
         }
     }
@@ -338,7 +338,7 @@ Routine MgrData::SyncAiAdCache() {
     Log::Info("AIAD Download count : {}", downloads.size());
     for (const std::string& name : downloads) co_await DownloadPromoTexture(PromoKind::AIAD, baseUrl + "Texture/", folder, name);
 
-    Log::Info("{}LoadAiAdTextureComplete耗时:{}", kAiAdLine, Time::realtimeSinceStartup() - started);
+    Log::Info("{}LoadAiAdTextureComplete耗时:{}", kAiAdLine, Time::GetRealtimeSinceStartup() - started);
     if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
 }
 

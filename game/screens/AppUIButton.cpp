@@ -23,14 +23,14 @@ void AppUIButton::Start() {
     switch (_Side) {
     case ButtonSide::TopRight:
         if (collider) collider->offset = {-kInset, -kInset};
-        transform().SetLocalPosition({0, 0, 0});
-        if (graphic) graphic->transform().SetLocalPosition({-kInset, -kInset, 0});
-        Detection::IfWideScreen([this] { transform().SetLocalPosition({-50, 0, 0}); });
+        GetTransform().SetLocalPosition({0, 0, 0});
+        if (graphic) graphic->GetTransform().SetLocalPosition({-kInset, -kInset, 0});
+        Detection::IfWideScreen([this] { GetTransform().SetLocalPosition({-50, 0, 0}); });
         break;
     case ButtonSide::TopLeft:
         if (collider) collider->offset = {kInset, -kInset};
-        Detection::AdjustForWideScreen(gameObject(), DetectionType::Home);
-        if (graphic) graphic->transform().SetLocalPosition({kInset, -kInset, 0});
+        Detection::AdjustForWideScreen(GetGameObject(), DetectionType::Home);
+        if (graphic) graphic->GetTransform().SetLocalPosition({kInset, -kInset, 0});
         break;
     }
     ClearBusyAfter(kStartBusySec);

@@ -18,8 +18,8 @@ WR_REGISTER_COMPONENT(Home) {
 }
 
 void Home::Start() {
-    if (SceneObject* open = _UnlockSprite.Get()) open->transform().SetLocalScale({0, 0, 0});
-    Detection::AdjustForWideScreen(gameObject(), DetectionType::Home);
+    if (SceneObject* open = _UnlockSprite.Get()) open->GetTransform().SetLocalScale({0, 0, 0});
+    Detection::AdjustForWideScreen(GetGameObject(), DetectionType::Home);
     ClearBusyAfter(kStartBusySec);
 }
 

@@ -35,7 +35,7 @@ void LoadingScreen::Update() {
     MgrLevel* level = App::Level();
     const float target = level && level->InTransition() ? level->Progress() : m_shown;
     // Real time: the bar keeps moving whatever the game's time scale.
-    const float step = 1.0f - std::exp(-_Speed * Time::unscaledDeltaTime());
+    const float step = 1.0f - std::exp(-_Speed * Time::GetUnscaledDeltaTime());
     m_shown = std::max(m_shown, m_shown + (target - m_shown) * step);
     if (target - m_shown < 0.002f) m_shown = std::max(m_shown, target);
     Apply();
@@ -47,10 +47,10 @@ void LoadingScreen::Apply() {
     UISprite* bar = _Bar.Get();
     if (bar) bar->SetDimensions(width, bar->height);
     if (SceneObject* marker = _Marker.Get(); marker && bar) {
-        const Vec3 barPos = bar->transform().localPosition();
-        Vec3 m = marker->transform().localPosition();
+        const Vec3 barPos = bar->GetTransform().GetLocalPosition();
+        Vec3 m = marker->GetTransform().GetLocalPosition();
         m.x = barPos.x + static_cast<float>(width) + _MarkerOffsetX;
-        marker->transform().SetLocalPosition(m);
+        marker->GetTransform().SetLocalPosition(m);
     }
 }
 

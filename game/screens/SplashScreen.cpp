@@ -31,7 +31,7 @@ Routine SplashScreen::Sequence() {
     PlayOnce("quorvale_end");
     co_await Wait::Seconds(0.3);
     if (SceneObject* q = _Quorvale.Get()) {
-        const Vec3 p = q->transform().localPosition();
+        const Vec3 p = q->GetTransform().GetLocalPosition();
         TweenPosition::Begin(q, 0.5f, {p.x, p.y - 15, p.z});
     }
     co_await Wait::Seconds(0.5);

@@ -17,12 +17,12 @@ CloudMove::CloudMove() {
 void CloudMove::Start() { m_speed = Random::Range(MinSpeed, MaxSpeed); }
 
 void CloudMove::Update() {
-    Transform& t = transform();
-    const Vec2 step = t.right() * (m_speed * Time::deltaTime());
-    t.SetPosition(t.position() + Vec3(step));
+    Transform& t = GetTransform();
+    const Vec2 step = t.GetRight() * (m_speed * Time::GetDeltaTime());
+    t.SetPosition(t.GetPosition() + Vec3(step));
     const float half = static_cast<float>(MoveWidth) / 2;
-    if (t.localPosition().x > half) {
-        t.SetLocalPosition({-half, t.localPosition().y, 0});
+    if (t.GetLocalPosition().x > half) {
+        t.SetLocalPosition({-half, t.GetLocalPosition().y, 0});
         m_speed = Random::Range(MinSpeed, MaxSpeed);
     }
 }

@@ -15,7 +15,7 @@ public:
     float MinSpeed = 0.01f;  ///< units per second
     float MaxSpeed = 0.05f;
 
-    float speed() const { return m_speed; }
+    float GetSpeed() const { return m_speed; }
 
     void Start() override;
     void Update() override;

@@ -9,7 +9,7 @@ namespace wr {
 bool Detection::IsWideScreen() { return AspectRatio() > 2.0f; }
 
 float Detection::AspectRatio() {
-    if (Camera* cam = Camera::main()) return cam->aspect();
+    if (Camera* cam = Camera::GetMain()) return cam->GetAspect();
     const int h = Engine::Get().ScreenHeight();
     return h > 0 ? static_cast<float>(Engine::Get().ScreenWidth()) / static_cast<float>(h) : 1.0f;
 }
@@ -37,9 +37,9 @@ bool Detection::WideX(DetectionType type, float& x) {
 void Detection::AdjustForWideScreen(SceneObject* obj, DetectionType type) {
     float x = 0;
     if (!obj || !WideX(type, x) || !IsWideScreen()) return;
-    Vec3 p = obj->transform().localPosition();
+    Vec3 p = obj->GetTransform().GetLocalPosition();
     p.x = x;
-    obj->transform().SetLocalPosition(p);
+    obj->GetTransform().SetLocalPosition(p);
 }
 
 void Detection::IfWideScreen(const std::function<void()>& action) {

@@ -56,7 +56,7 @@ bool MgrTool::IsShaking(const SceneObject* obj) const {
 
 void MgrTool::StartPress(SceneObject* obj, float delay, bool realtime, const PressStep* steps, size_t count) {
     if (!obj) return;
-    if (m_lastPressed == obj && Time::time() - m_lastPressTime < kPressGuardSec) return;
+    if (m_lastPressed == obj && Time::GetTime() - m_lastPressTime < kPressGuardSec) return;
     if (IsShaking(obj)) return;
     _ShakeLists.emplace_back(obj);
     StartRoutine(PressRoutine(Ref<SceneObject>(obj), delay, realtime, steps, count));
@@ -64,13 +64,13 @@ void MgrTool::StartPress(SceneObject* obj, float delay, bool realtime, const Pre
 
 Routine MgrTool::PressRoutine(Ref<SceneObject> obj, float delay, bool realtime, const PressStep* steps, size_t count) {
     m_lastPressed = obj;
-    m_lastPressTime = Time::time();
+    m_lastPressTime = Time::GetTime();
     co_await WaitFor(delay, realtime);
     if (!obj) {
         RemoveShake(nullptr);
         co_return;
     }
-    const Vec3 s = obj->transform().localScale();
+    const Vec3 s = obj->GetTransform().GetLocalScale();
     for (size_t i = 0; i < count; ++i) {
         if (!obj) break;
         if (TweenScale* t = TweenScale::Begin(obj.Get(), steps[i].seconds, s * steps[i].factor))
@@ -87,12 +87,12 @@ void MgrTool::RemoveShake(const SceneObject* obj) {
 
 void MgrTool::SuspendGestures(bool flag) {
     if (!flag) return;
-    if (auto* c = World::Get().FindObjectOfType<GestureController>(true); c && c->enabled()) c->SetEnabled(false);
+    if (auto* c = World::Get().FindObjectOfType<GestureController>(true); c && c->IsEnabled()) c->SetEnabled(false);
 }
 
 void MgrTool::ResumeGestures(bool flag) {
     if (!flag) return;
-    if (auto* c = World::Get().FindObjectOfType<GestureController>(true); c && !c->enabled()) c->SetEnabled(true);
+    if (auto* c = World::Get().FindObjectOfType<GestureController>(true); c && !c->IsEnabled()) c->SetEnabled(true);
 }
 
 void MgrTool::Reset() {

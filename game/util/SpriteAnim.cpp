@@ -57,7 +57,7 @@ void SpriteAnim::NextFrame() {
     try {
         m_sprite->spriteName = fmt::format(fmt::runtime(sFormat), m_number / 10, m_number % 10);
     } catch (const std::exception& e) {
-        Log::Warning("SpriteAnim {}: bad sFormat \"{}\": {}", name(), sFormat, e.what());
+        Log::Warning("SpriteAnim {}: bad sFormat \"{}\": {}", GetName(), sFormat, e.what());
     }
     m_sprite->MakePixelPerfect();
     ++m_number;

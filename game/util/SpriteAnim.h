@@ -19,7 +19,7 @@ public:
     int iCount = 12;
     float fWaitSecond = 0.15f;  ///< seconds between frames (game time)
 
-    int currentNumber() const { return m_number; }
+    int GetCurrentNumber() const { return m_number; }
 
     void Awake() override;
     void OnEnable() override;

@@ -111,7 +111,7 @@ void SpriteAnimation::SetFrame(int index) {
 
 void SpriteAnimation::Update() {
     if (!m_playing || m_frames.size() < 2) return;
-    m_elapsed += Time::deltaTime();
+    m_elapsed += Time::GetDeltaTime();
     if (m_FixedDeltas.size() < 2 || m_elapsed <= FrameDelay(m_index)) return;
     m_elapsed = 0;
     m_index += m_forward ? 1 : -1;

@@ -48,8 +48,8 @@ public:
     void Hide();
     void SetFrame(int index);
 
-    int frameIndex() const { return m_index; }
-    const std::vector<std::string>& frames() const { return m_frames; }
+    int GetFrameIndex() const { return m_index; }
+    const std::vector<std::string>& GetFrames() const { return m_frames; }
 
     void Start() override;
     void Update() override;

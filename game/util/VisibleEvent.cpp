@@ -23,12 +23,12 @@ void VisibleEvent::LateUpdate() {
 }
 
 void VisibleEvent::OnBecameVisible() {
-    if (Platform::QuitRequested() || !enabled()) return;
+    if (Platform::QuitRequested() || !IsEnabled()) return;
     if (Event_BecameVisible) Event_BecameVisible();
 }
 
 void VisibleEvent::OnBecameInvisible() {
-    if (Platform::QuitRequested() || !enabled()) return;
+    if (Platform::QuitRequested() || !IsEnabled()) return;
     if (Event_BecameInvisible) Event_BecameInvisible();
 }
 

@@ -14,18 +14,18 @@ VisibleRange::VisibleRange() {
 
 bool VisibleRange::RendererVisible() const {
     const Drawable* d = GetComponent<Drawable>();
-    return d && d->isVisible();
+    return d && d->IsVisible();
 }
 
-void VisibleRange::Rename(bool visible) { gameObject()->SetName((visible ? "( 0 0 )   " : "( -  - )   ") + m_name); }
+void VisibleRange::Rename(bool visible) { GetGameObject()->SetName((visible ? "( 0 0 )   " : "( -  - )   ") + m_name); }
 
 void VisibleRange::Start() {
-    m_name = gameObject()->GetName();
+    m_name = GetGameObject()->GetName();
     if (!_Target) {
         Log::Warning("target is null ");
         return;
     }
-    m_offset = _Target->transform().position() - transform().position();
+    m_offset = _Target->GetTransform().GetPosition() - GetTransform().GetPosition();
     const bool visible = RendererVisible();
     if (!visible) _Target->SetActive(false);
     Rename(visible);
@@ -42,7 +42,7 @@ void VisibleRange::OnBecameInvisible() {
 }
 
 void VisibleRange::Update() {
-    if (isFollow && _Target) transform().SetPosition(_Target->transform().position() - m_offset);
+    if (isFollow && _Target) GetTransform().SetPosition(_Target->GetTransform().GetPosition() - m_offset);
 }
 
 }  // namespace wr

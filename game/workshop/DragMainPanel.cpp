@@ -36,10 +36,10 @@ DragMainPanel::DragMainPanel() {
     wantsLateUpdate = false;
 }
 
-Transform* DragMainPanel::Target() const { return dragTarget ? &dragTarget->transform() : &transform(); }
+Transform* DragMainPanel::Target() const { return dragTarget ? &dragTarget->GetTransform() : &GetTransform(); }
 
 void DragMainPanel::Start() {
-    if (!dragTarget) dragTarget = gameObject();
+    if (!dragTarget) dragTarget = GetGameObject();
     if (!Tween) Tween = dragTarget->GetComponent<TweenPosition>();
     if (!Tween) {
         // A panel set up without a tween still needs one to slide back; it waits until played.
@@ -75,23 +75,23 @@ void DragMainPanel::OnPress(bool isDown) {
     if (!canDrag) return;
     if (isDown) {
         if (Dragging) return;  // a second finger while one holds the panel
-        TouchId = UICamera::currentTouchID();
+        TouchId = UICamera::GetCurrentTouchID();
         Dragging = true;
         DragStarted = false;
         if (Tween) Tween->SetEnabled(false);
         return;
     }
-    if (!Dragging || TouchId != UICamera::currentTouchID() || !enabled()) return;
+    if (!Dragging || TouchId != UICamera::GetCurrentTouchID() || !IsEnabled()) return;
     Dragging = false;
-    const Vec3 pos = Target()->localPosition();
+    const Vec3 pos = Target()->GetLocalPosition();
     if (Tween) Tween->from = pos;
     const Vec2 clamped{math::Clamp(pos.x, minBorder.x, maxBorder.x), math::Clamp(pos.y, minBorder.y, maxBorder.y)};
     if (clamped.x != pos.x || clamped.y != pos.y) PlayTweenTo(clamped);
     if (!nearPoints.empty()) {
         size_t best = 0;
-        float bestDist = Vec2::Distance(pos.xy(), nearPoints[0]);
+        float bestDist = Vec2::Distance(pos.GetXY(), nearPoints[0]);
         for (size_t i = 1; i < nearPoints.size(); ++i) {
-            const float d = Vec2::Distance(pos.xy(), nearPoints[i]);
+            const float d = Vec2::Distance(pos.GetXY(), nearPoints[i]);
             if (d < bestDist) {  // strictly nearer: the first point wins a tie
                 best = i;
                 bestDist = d;
@@ -102,10 +102,10 @@ void DragMainPanel::OnPress(bool isDown) {
 }
 
 void DragMainPanel::OnDrag(Vec2) {
-    if (!Dragging || TouchId != UICamera::currentTouchID() || !enabled()) return;
+    if (!Dragging || TouchId != UICamera::GetCurrentTouchID() || !IsEnabled()) return;
     // The event system already counts a release as a click only when the finger moved little.
-    Camera* cam = UICamera::currentCamera();
-    const UICamera::MouseOrTouch* touch = UICamera::currentTouch();
+    Camera* cam = UICamera::GetCurrentCamera();
+    const UICamera::MouseOrTouch* touch = UICamera::GetCurrentTouch();
     if (!cam || !touch) return;
     const Vec3 point = cam->ScreenToWorldPoint({touch->pos.x, touch->pos.y, 0});
     Vec3 move{};
@@ -116,17 +116,17 @@ void DragMainPanel::OnDrag(Vec2) {
     LastPoint = point;
     if (move.x == 0 && move.y == 0) return;
     Transform* t = Target();
-    const float deg = t->rotationDeg();
-    Vec2 local = Rotate(move.xy(), -deg);
+    const float deg = t->GetRotationDeg();
+    Vec2 local = Rotate(move.GetXY(), -deg);
     local = {local.x * m_dragScale.x, local.y * m_dragScale.y};
     const Vec2 world = Rotate(local, deg);
-    t->SetPosition(t->position() + Vec3(world));
+    t->SetPosition(t->GetPosition() + Vec3(world));
 }
 
 void DragMainPanel::Update() {
     if (!canDrag) return;
     Transform* t = Target();
-    CurrentPos = t->localPosition();
+    CurrentPos = t->GetLocalPosition();
     if (bufferLength > 0) {
         if (CurrentPos.x > maxBorder.x)
             m_dragScale.x = dragScale.x * (1 - math::Clamp01((CurrentPos.x - maxBorder.x) / SoftLength));

@@ -74,7 +74,7 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    int port() const { return m_port; }
+    int GetPort() const { return m_port; }
     /// "http://127.0.0.1:<port>" followed by the path.
     std::string Url(const std::string& path) const;
 

@@ -51,9 +51,9 @@ void InputDriver::Back() {
 }
 
 Vec2 InputDriver::ScreenOf(Vec2 world, const Camera* cam) {
-    if (!cam) cam = Camera::main();
+    if (!cam) cam = Camera::GetMain();
     if (!cam) return world;
-    return cam->WorldToScreenPoint(Vec3(world)).xy();
+    return cam->WorldToScreenPoint(Vec3(world)).GetXY();
 }
 
 }  // namespace wr::test

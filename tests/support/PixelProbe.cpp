@@ -24,7 +24,7 @@ bool PixelProbe::Capture() {
     static int n = 0;
     // WR_PROBE_DIR keeps the pictures for a look after the test.
     const char* keep = std::getenv("WR_PROBE_DIR");
-    m_path = fmt::format("{}/probe-{}.png", keep ? keep : Platform::persistentDataPath(), ++n);
+    m_path = fmt::format("{}/probe-{}.png", keep ? keep : Platform::GetPersistentDataPath(), ++n);
     if (!Engine::Get().CaptureScreenshot(m_path)) return false;
     if (m_surface) SDL_FreeSurface(m_surface);
     SDL_Surface* s = IMG_Load(m_path.c_str());

@@ -31,9 +31,9 @@ public:
     Rgba At(Vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
     /// Pixels in the rectangle (screen, y up) that differ from the colour by more than tol.
     int CountDifferent(int x0, int y0, int x1, int y1, const Rgba& from, int tol = 8) const;
-    int width() const { return m_surface ? m_surface->w : 0; }
-    int height() const { return m_surface ? m_surface->h : 0; }
-    const std::string& path() const { return m_path; }
+    int GetWidth() const { return m_surface ? m_surface->w : 0; }
+    int GetHeight() const { return m_surface ? m_surface->h : 0; }
+    const std::string& GetPath() const { return m_path; }
 
 private:
     SDL_Surface* m_surface = nullptr;

@@ -27,7 +27,7 @@ public:
     PromoServer& operator=(const PromoServer&) = delete;
 
     bool running() const { return m_pid > 0 && m_port > 0; }
-    int port() const { return m_port; }
+    int GetPort() const { return m_port; }
     /// "127.0.0.1:<port>", what the host settings hold.
     std::string Host() const;
     const std::string& CAFile() const { return m_ca; }

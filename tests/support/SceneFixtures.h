@@ -92,7 +92,7 @@ class FrameRecorder {
 public:
     FrameRecorder() {
         Engine::Get().onEndFrame = [this] {
-            frames.push_back({Time::time(), SceneManager::ActiveSceneName(), FadeScene::Opacity(), probe && probe()});
+            frames.push_back({Time::GetTime(), SceneManager::ActiveSceneName(), FadeScene::Opacity(), probe && probe()});
         };
     }
     ~FrameRecorder() { Engine::Get().onEndFrame = nullptr; }

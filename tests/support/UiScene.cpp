@@ -15,7 +15,7 @@ UiScene UiScene::Make() {
     World& w = World::Get();
     s.root = w.CreateObject("UI Root");
     s.root->AddComponent<UIRoot>();
-    s.cameraObject = w.CreateObject("Camera", &s.root->transform());
+    s.cameraObject = w.CreateObject("Camera", &s.root->GetTransform());
     s.camera = s.cameraObject->AddComponent<Camera>();
     s.camera->depth = 10;
     s.camera->backgroundColor = Color::Black();
@@ -25,15 +25,15 @@ UiScene UiScene::Make() {
 }
 
 UIPanel* UiScene::Panel(const std::string& name, int depth, SceneObject* parent) {
-    SceneObject* o = World::Get().CreateObject(name, &(parent ? parent : root)->transform());
+    SceneObject* o = World::Get().CreateObject(name, &(parent ? parent : root)->GetTransform());
     auto* p = o->AddComponent<UIPanel>();
     p->depth = depth;
     return p;
 }
 
 UISprite* UiScene::Sprite(const std::string& name, Vec2 pos, int w, int h, Color tint, int depth, SceneObject* parent) {
-    SceneObject* o = World::Get().CreateObject(name, &(parent ? parent : root)->transform());
-    o->transform().SetLocalPosition(Vec3(pos));
+    SceneObject* o = World::Get().CreateObject(name, &(parent ? parent : root)->GetTransform());
+    o->GetTransform().SetLocalPosition(Vec3(pos));
     auto* sp = o->AddComponent<UISprite>();
     sp->atlas = AtlasRef(atlas);
     sp->spriteName = "white";
@@ -47,14 +47,14 @@ UISprite* UiScene::Sprite(const std::string& name, Vec2 pos, int w, int h, Color
 
 UISprite* UiScene::Button(const std::string& name, Vec2 pos, int w, int h, Color tint, int depth, SceneObject* parent) {
     UISprite* sp = Sprite(name, pos, w, h, tint, depth, parent);
-    auto* box = sp->gameObject()->AddComponent<BoxCollider2D>();
+    auto* box = sp->GetGameObject()->AddComponent<BoxCollider2D>();
     box->usedByPhysics = false;
     box->size = {static_cast<float>(w), static_cast<float>(h)};
     return sp;
 }
 
 Vec2 UiScene::Screen(Vec2 design) const {
-    return camera->WorldToScreenPoint(Vec3(root->transform().TransformPoint(design))).xy();
+    return camera->WorldToScreenPoint(Vec3(root->GetTransform().TransformPoint(design))).GetXY();
 }
 
 }  // namespace wr::test

@@ -50,7 +50,7 @@ TEST(AnimationCurve, PresetsAndEdgeShapes) {
     AnimationCurve c({{1, 1, 0, 0}, {0, 0, 0, 0}});
     EXPECT_FLOAT_EQ(c.StartTime(), 0);
     c.AddKey({1, 3, 0, 0});
-    EXPECT_EQ(c.length(), 2u);
+    EXPECT_EQ(c.GetLength(), 2u);
     EXPECT_FLOAT_EQ(c.Evaluate(1), 3);
 }
 

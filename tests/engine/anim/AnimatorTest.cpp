@@ -85,8 +85,8 @@ Rig MakeRig() {
     World& w = World::Get();
     Rig r;
     r.root = w.CreateObject("drum");
-    r.face = w.CreateObject("Face", &r.root->transform())->AddComponent<UISprite>();
-    r.spark = w.CreateObject("Spark", &r.root->transform());
+    r.face = w.CreateObject("Face", &r.root->GetTransform())->AddComponent<UISprite>();
+    r.spark = w.CreateObject("Spark", &r.root->GetTransform());
     r.drummer = r.root->AddComponent<Drummer>();
     r.root->SetActive(false);  // set the animator up before it plays
     r.animator = r.root->AddComponent<Animator>();
@@ -107,25 +107,25 @@ TEST(Animator, PlaysEveryChannelOfAClipFromResources) {
     Harness h(dir.Config());
     Rig r = MakeRig();
     EXPECT_EQ(r.animator->CurrentState(), "Bounce");  // the first state is the default
-    EXPECT_FALSE(r.spark->activeSelf());              // the first pose shows at once
+    EXPECT_FALSE(r.spark->IsActiveSelf());              // the first pose shows at once
     h.RunFrames(Frames(0.25));
-    const Transform& t = r.root->transform();
-    EXPECT_NEAR(t.localPosition().y, 20, 1e-3);
-    EXPECT_NEAR(t.localRotationDeg(), 22.5f, 1e-3);
-    EXPECT_NEAR(t.localScale().x, 1.25f, 1e-3);
-    EXPECT_NEAR(t.localScale().y, 1.25f, 1e-3);
-    EXPECT_FLOAT_EQ(t.localScale().z, 1);
+    const Transform& t = r.root->GetTransform();
+    EXPECT_NEAR(t.GetLocalPosition().y, 20, 1e-3);
+    EXPECT_NEAR(t.GetLocalRotationDeg(), 22.5f, 1e-3);
+    EXPECT_NEAR(t.GetLocalScale().x, 1.25f, 1e-3);
+    EXPECT_NEAR(t.GetLocalScale().y, 1.25f, 1e-3);
+    EXPECT_FLOAT_EQ(t.GetLocalScale().z, 1);
     EXPECT_NEAR(r.face->alpha, 0.75f, 1e-3);
     EXPECT_EQ(r.face->spriteName, "open");
-    EXPECT_FALSE(r.spark->activeSelf());
+    EXPECT_FALSE(r.spark->IsActiveSelf());
     h.RunFrames(Frames(0.55));
-    EXPECT_NEAR(t.localPosition().y, 16, 1e-3);
+    EXPECT_NEAR(t.GetLocalPosition().y, 16, 1e-3);
     EXPECT_EQ(r.face->spriteName, "shut");
-    EXPECT_TRUE(r.spark->activeSelf());
+    EXPECT_TRUE(r.spark->IsActiveSelf());
     h.RunFrames(Frames(0.45));  // 1.25 s: wrapped round
-    EXPECT_NEAR(t.localRotationDeg(), 22.5f, 1e-3);
+    EXPECT_NEAR(t.GetLocalRotationDeg(), 22.5f, 1e-3);
     EXPECT_EQ(r.face->spriteName, "open");
-    EXPECT_FALSE(r.spark->activeSelf());
+    EXPECT_FALSE(r.spark->IsActiveSelf());
     EXPECT_TRUE(r.animator->IsPlaying());
     EXPECT_EQ(h.CountLog("animation"), 0);
 }
@@ -146,11 +146,11 @@ TEST(Animator, EventsCallTheirMethodWithTheirArgumentOncePerPass) {
     h.RunFrames(Frames(1));
     EXPECT_EQ(r.drummer->ends, 1);
     EXPECT_FALSE(r.animator->IsPlaying());
-    EXPECT_FLOAT_EQ(r.root->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(r.root->GetTransform().GetLocalPosition().x, 100);
     EXPECT_FLOAT_EQ(r.animator->CurrentLength(), 0.5f);
     // Playing it again restarts it.
     r.animator->Play("Wave");
-    EXPECT_FLOAT_EQ(r.root->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(r.root->GetTransform().GetLocalPosition().x, 0);
     h.RunFrames(Frames(0.5));
     EXPECT_EQ(r.drummer->ends, 2);
 }
@@ -163,16 +163,16 @@ TEST(Animator, UnscaledTimeAndDisablingAndUnknownNames) {
     Rig r = MakeRig();
     Time::SetTimeScale(0);
     h.RunFrames(Frames(0.25));
-    EXPECT_FLOAT_EQ(r.root->transform().localPosition().y, 0);  // game time stands still
+    EXPECT_FLOAT_EQ(r.root->GetTransform().GetLocalPosition().y, 0);  // game time stands still
     r.animator->updateMode = AnimatorUpdateMode::UnscaledTime;
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(r.root->transform().localPosition().y, 20, 1e-3);
+    EXPECT_NEAR(r.root->GetTransform().GetLocalPosition().y, 20, 1e-3);
     Time::SetTimeScale(1);
 
     // Off freezes the pose; on again restarts the default state.
     r.animator->SetEnabled(false);
     h.RunFrames(Frames(0.2));
-    EXPECT_NEAR(r.root->transform().localPosition().y, 20, 1e-3);
+    EXPECT_NEAR(r.root->GetTransform().GetLocalPosition().y, 20, 1e-3);
     r.animator->Play("Wave");  // asked for while off: played when it comes on
     r.animator->SetEnabled(true);
     EXPECT_EQ(r.animator->CurrentState(), "Wave");
@@ -216,7 +216,7 @@ TEST(Animator, AStateReadFromABundleTakesItsClipFromThatBundle) {
     SceneObject* o = ObjectLoader::Instantiate(doc, "car.prefab.json", nullptr, &source);
     ASSERT_NE(o, nullptr);
     h.RunFrames(Frames(0.5));
-    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(o->GetTransform().GetLocalPosition().x, 100);
     EXPECT_EQ(h.CountLog("no clip"), 0);
 }
 

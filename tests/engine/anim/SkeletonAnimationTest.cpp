@@ -33,8 +33,8 @@ protected:
         h = std::make_unique<Harness>(c);
         World& w = World::Get();
         face = w.CreateObject("face");
-        head = w.CreateObject("Head", &face->transform());
-        eye = w.CreateObject("Eye", &head->transform());
+        head = w.CreateObject("Head", &face->GetTransform());
+        eye = w.CreateObject("Eye", &head->GetTransform());
         skel = face->AddComponent<SkeletonAnimation>();
         skel->skeletonDataAsset = "Rate/Face";
         skel->onComplete = [this](int track, const std::string& name) { completes.push_back(std::to_string(track) + name); };
@@ -60,9 +60,9 @@ TEST_F(FaceTest, DurationOfTheCurrentAnimationAndAOneShotHoldsItsEnd) {
     EXPECT_EQ(skel->CurrentAnimation(0), "playful_start");
     EXPECT_FLOAT_EQ(skel->CurrentDuration(0), 0.8f);
     h->RunFrames(Frames(0.4));
-    EXPECT_NEAR(head->transform().localScale().x, 0.5f, 1e-3);
+    EXPECT_NEAR(head->GetTransform().GetLocalScale().x, 0.5f, 1e-3);
     h->RunFrames(Frames(1));
-    EXPECT_FLOAT_EQ(head->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(head->GetTransform().GetLocalScale().x, 1);
     EXPECT_TRUE(skel->IsComplete(0));
     EXPECT_EQ(completes, std::vector<std::string>{"0playful_start"});
     EXPECT_FLOAT_EQ(skel->AnimationDuration("playful_idle"), 1.5f);
@@ -73,18 +73,18 @@ TEST_F(FaceTest, ALoopCompletesEveryCycleAndAHigherTrackWins) {
     ASSERT_TRUE(skel->SetAnimation(0, "playful_idle", true));
     EXPECT_FLOAT_EQ(skel->CurrentDuration(0), 1.5f);
     h->RunFrames(Frames(3.75));  // two cycles and half of the third
-    EXPECT_NEAR(eye->transform().localPosition().y, 10, 1e-2);
+    EXPECT_NEAR(eye->GetTransform().GetLocalPosition().y, 10, 1e-2);
     EXPECT_EQ(completes, (std::vector<std::string>{"0playful_idle", "0playful_idle"}));
     EXPECT_FALSE(skel->IsComplete(0));
 
     ASSERT_TRUE(skel->SetAnimation(0, "playful_start", true));
     ASSERT_TRUE(skel->SetAnimation(1, "blink", false));
     h->RunFrames(Frames(0.1));
-    EXPECT_FLOAT_EQ(head->transform().localScale().x, 3);  // track 1 over track 0
+    EXPECT_FLOAT_EQ(head->GetTransform().GetLocalScale().x, 3);  // track 1 over track 0
     EXPECT_FLOAT_EQ(skel->CurrentDuration(1), 0.2f);
     skel->ClearTrack(1);
     h->RunFrames(1);
-    EXPECT_LT(head->transform().localScale().x, 1);
+    EXPECT_LT(head->GetTransform().GetLocalScale().x, 1);
     EXPECT_EQ(skel->CurrentAnimation(1), "");
 }
 
@@ -111,7 +111,7 @@ TEST_F(FaceTest, StartsItsConfiguredAnimationOnStart) {
     face->SetActive(true);
     h->RunFrames(1);
     EXPECT_EQ(other->CurrentAnimation(0), "playful_idle");
-    EXPECT_GT(eye->transform().localPosition().y, 0);
+    EXPECT_GT(eye->GetTransform().GetLocalPosition().y, 0);
 }
 
 }  // namespace

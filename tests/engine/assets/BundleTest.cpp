@@ -37,7 +37,7 @@ TEST(AssetBundle, ListsEntriesAndLoadsByFullPathOrBareStemFromBytesAndFile) {
     test::WriteFile(dir + "/car.bundle", VehicleZip());
     auto fromFile = AssetBundle::LoadFromFile(dir + "/car.bundle", err);
     ASSERT_NE(fromFile, nullptr) << err;
-    EXPECT_EQ(fromFile->name(), "car");
+    EXPECT_EQ(fromFile->GetName(), "car");
 
     for (auto* b : {fromBytes.get(), fromFile.get()}) {
         SCOPED_TRACE(b->Describe());
@@ -135,7 +135,7 @@ TEST(AssetBundle, ClosingDetachesEverythingAndTheFlagDestroysOnlyTheBundlesObjec
     Ref<SceneObject> fromBundle = ObjectLoader::Instantiate(secondAsset);
     Ref<SceneObject> bystander = World::Get().CreateObject("Bystander");
     Ref<SceneObject> holder = World::Get().CreateObject("Holder");
-    Ref<SceneObject> nestedInHolder = ObjectLoader::Instantiate(secondAsset, &holder->transform());
+    Ref<SceneObject> nestedInHolder = ObjectLoader::Instantiate(secondAsset, &holder->GetTransform());
     second->Unload(true);
     h.RunFrames(1);
     EXPECT_FALSE(fromBundle);

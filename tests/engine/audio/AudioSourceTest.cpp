@@ -31,7 +31,7 @@ AudioSource* NewSource(const std::shared_ptr<AudioClip>& clip, const std::string
 // Frames (of 1/60 s) from Play until isPlaying turns false.
 int FramesPlaying(Harness& h, AudioSource* src) {
     int frames = 0;
-    while (src->isPlaying() && frames < 10000) {
+    while (src->IsPlaying() && frames < 10000) {
         h.RunFrames(1);
         ++frames;
     }
@@ -46,14 +46,14 @@ TEST(AudioSource, PlaysForExactlyItsLengthOverPitchOnTheRealTimeClock) {
         int frames;
     } cases[] = {{1.0, 1, 1, 60}, {1.0, 1, 0, 60}, {0.5, 2, 1, 15}, {0.25, 0.5f, 1, 30}, {0.5, 1, 2, 30}};
     Harness h;
-    ASSERT_EQ(AudioSystem::Instance().backend(), AudioBackend::Virtual);
+    ASSERT_EQ(AudioSystem::Instance().GetBackend(), AudioBackend::Virtual);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s at pitch " << c.pitch << ", time scale " << c.timeScale);
         Time::SetTimeScale(c.timeScale);
         AudioSource* src = NewSource(Tone(c.seconds));
         src->pitch = c.pitch;
         AudioSystem::Instance().ClearEvents();
-        const float start = Time::unscaledTime();
+        const float start = Time::GetUnscaledTime();
         src->Play();
         EXPECT_EQ(FramesPlaying(h, src), c.frames);
         h.RunFrames(1);
@@ -62,7 +62,7 @@ TEST(AudioSource, PlaysForExactlyItsLengthOverPitchOnTheRealTimeClock) {
         EXPECT_EQ(ev[0].kind, SoundEventKind::Start);
         EXPECT_EQ(ev[1].kind, SoundEventKind::End);
         EXPECT_NEAR(ev[1].time - start, c.seconds / c.pitch, 1e-4);
-        World::Get().Destroy(src->gameObject());
+        World::Get().Destroy(src->GetGameObject());
         h.RunFrames(1);
     }
     Time::SetTimeScale(1);
@@ -75,20 +75,20 @@ TEST(AudioSource, PauseKeepsThePlaceAPlayResumesItStopRewindsAndLoopsWrap) {
     src->Play();
     h.RunFrames(30);
     src->Pause();
-    EXPECT_FALSE(src->isPlaying());
-    EXPECT_TRUE(src->isPaused());
-    EXPECT_NEAR(src->time(), 0.5, 1e-4);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_TRUE(src->IsPaused());
+    EXPECT_NEAR(src->GetTime(), 0.5, 1e-4);
     h.RunFrames(60);
-    EXPECT_NEAR(src->time(), 0.5, 1e-4);
+    EXPECT_NEAR(src->GetTime(), 0.5, 1e-4);
     src->Play();  // resumes, like UnPause
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     h.RunFrames(30);
-    EXPECT_NEAR(src->time(), 1.0, 1e-4);
+    EXPECT_NEAR(src->GetTime(), 1.0, 1e-4);
     src->Stop();
-    EXPECT_FALSE(src->isPlaying());
-    EXPECT_EQ(src->time(), 0);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(src->GetTime(), 0);
     src->Play();
-    EXPECT_NEAR(src->time(), 0, 1e-6);
+    EXPECT_NEAR(src->GetTime(), 0, 1e-6);
     std::vector<SoundEventKind> kinds;
     for (auto& e : AudioSystem::Instance().Events()) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<SoundEventKind>{SoundEventKind::Start, SoundEventKind::Pause, SoundEventKind::Resume,
@@ -98,10 +98,10 @@ TEST(AudioSource, PauseKeepsThePlaceAPlayResumesItStopRewindsAndLoopsWrap) {
     looped->loop = true;
     looped->Play();
     h.RunFrames(45);
-    EXPECT_TRUE(looped->isPlaying());
-    EXPECT_NEAR(looped->time(), 0.25, 1e-4);
+    EXPECT_TRUE(looped->IsPlaying());
+    EXPECT_NEAR(looped->GetTime(), 0.25, 1e-4);
     h.RunFrames(600);
-    EXPECT_TRUE(looped->isPlaying());
+    EXPECT_TRUE(looped->IsPlaying());
 }
 
 TEST(AudioSource, OverlappingVoicesEachHaveAChannelBeyondTheFirst32) {
@@ -112,7 +112,7 @@ TEST(AudioSource, OverlappingVoicesEachHaveAChannelBeyondTheFirst32) {
     for (int i = 0; i < 40; ++i) {
         sources.push_back(NewSource(clip));
         sources.back()->Play();
-        channels.insert(sources.back()->channel());
+        channels.insert(sources.back()->GetChannel());
     }
     EXPECT_EQ(channels.size(), 40u);
     EXPECT_EQ(channels.count(-1), 0u);
@@ -123,7 +123,7 @@ TEST(AudioSource, OverlappingVoicesEachHaveAChannelBeyondTheFirst32) {
     // Finished voices give their channels back.
     AudioSource* next = NewSource(clip);
     next->Play();
-    EXPECT_EQ(next->channel(), 0);
+    EXPECT_EQ(next->GetChannel(), 0);
 }
 
 TEST(AudioSource, DestroyOrDisableStopsAVoiceAndTraceLinesNameClipChannelAndTime) {
@@ -136,8 +136,8 @@ TEST(AudioSource, DestroyOrDisableStopsAVoiceAndTraceLinesNameClipChannelAndTime
     b->Play();
     h.RunFrames(6);
     a->Pause();
-    b->gameObject()->SetActive(false);
-    World::Get().Destroy(a->gameObject());
+    b->GetGameObject()->SetActive(false);
+    World::Get().Destroy(a->GetGameObject());
     h.RunFrames(1);
     const std::string out = testing::internal::GetCapturedStdout();
     SetTraceEnabled(false);
@@ -162,11 +162,11 @@ TEST(AudioSource, ClipsLoadFromTheResourcesFolderAndScenesSetThemByName) {
         Harness h(cfg);
         auto beep = Resources::Load<AudioClip>("Audios/beep");
         ASSERT_NE(beep, nullptr);
-        EXPECT_NEAR(beep->length(), 0.3, 1e-6);
+        EXPECT_NEAR(beep->GetLength(), 0.3, 1e-6);
         if (!ogg.empty()) {
             auto hum = Resources::Load<AudioClip>("Audios/hum");
             ASSERT_NE(hum, nullptr);
-            EXPECT_NEAR(hum->length(), 0.4, 0.002);
+            EXPECT_NEAR(hum->GetLength(), 0.4, 0.002);
         }
         h.ClearLog();
         EXPECT_EQ(Resources::Load<AudioClip>("Audios/broken"), nullptr);
@@ -181,7 +181,7 @@ TEST(AudioSource, ClipsLoadFromTheResourcesFolderAndScenesSetThemByName) {
         ASSERT_NE(src, nullptr);
         EXPECT_EQ(src->clip, beep);
         EXPECT_FLOAT_EQ(src->volume, 0.5f);
-        EXPECT_TRUE(src->isPlaying());
+        EXPECT_TRUE(src->IsPlaying());
         h.ClearLog();
         ObjectLoader::Instantiate(
             nlohmann::json{{"name", "Mute"}, {"components", {{{"type", "AudioSource"}, {"clip", "Audios/none"}}}}}, "mute");
@@ -214,19 +214,19 @@ TEST(AudioSource, MixerBackendDecodesResamplesAndGrowsChannelsUnderTheDummyDrive
         sources.push_back(NewSource(clip));
         sources.back()->loop = true;
         sources.back()->Play();
-        ASSERT_GE(sources.back()->channel(), 0);
-        EXPECT_EQ(Mix_Playing(sources.back()->channel()), 1);
+        ASSERT_GE(sources.back()->GetChannel(), 0);
+        EXPECT_EQ(Mix_Playing(sources.back()->GetChannel()), 1);
     }
     EXPECT_GE(sys.ChannelCount(), 40);
     sources[0]->Pause();
-    EXPECT_EQ(Mix_Paused(sources[0]->channel()), 1);
+    EXPECT_EQ(Mix_Paused(sources[0]->GetChannel()), 1);
     sources[0]->UnPause();
-    EXPECT_EQ(Mix_Paused(sources[0]->channel()), 0);
-    const int ch = sources[1]->channel();
+    EXPECT_EQ(Mix_Paused(sources[0]->GetChannel()), 0);
+    const int ch = sources[1]->GetChannel();
     sources[1]->Stop();
     EXPECT_EQ(Mix_Playing(ch), 0);
-    EXPECT_EQ(Mix_Playing(sources[2]->channel()), 1);
-    for (AudioSource* s : sources) World::Get().DestroyImmediate(s->gameObject());
+    EXPECT_EQ(Mix_Playing(sources[2]->GetChannel()), 1);
+    for (AudioSource* s : sources) World::Get().DestroyImmediate(s->GetGameObject());
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(sys.SwitchBackend(AudioBackend::Virtual));
 }

@@ -165,7 +165,7 @@ TEST(Gestures, ASwitchedOffControllerDeliversNothing) {
     EXPECT_EQ(s.ear->swipes.size(), 1u);
 
     // No controller at all: nothing either.
-    World::Get().Destroy(s.ctrl->gameObject());
+    World::Get().Destroy(s.ctrl->GetGameObject());
     h.RunFrames(1);
     const size_t heard = s.ear->log.size();
     Stroke(h, 8, {0, 0}, {0, 200}, 4);
@@ -192,14 +192,14 @@ TEST(Gestures, ListenersHearOnlyWhileTheirOwnerIsLiveAndGoWithIt) {
     q->SetEnabled(true);
     Stroke(h, 1, {0, 0}, {0, 0}, 1);
     EXPECT_EQ(q->heard, 1);
-    q->gameObject()->SetActive(false);
+    q->GetGameObject()->SetActive(false);
     Stroke(h, 1, {0, 0}, {0, 0}, 1);
     EXPECT_EQ(q->heard, 1);
     EXPECT_EQ(ownerless, 3);
     EXPECT_EQ(s.ear->log.size(), 6u);
 
     const size_t before = Gestures::ListenerCount();
-    World::Get().DestroyImmediate(q->gameObject());
+    World::Get().DestroyImmediate(q->GetGameObject());
     EXPECT_EQ(Gestures::ListenerCount(), before - 1);
     Gestures::Remove(id);
     Stroke(h, 1, {0, 0}, {0, 0}, 1);

@@ -38,8 +38,8 @@ public:
     }
     void Note(const char* what) {
         log.emplace_back(what);
-        lastTouch = UICamera::currentTouchID();
-        lastCamera = UICamera::currentCamera();
+        lastTouch = UICamera::GetCurrentTouchID();
+        lastCamera = UICamera::GetCurrentCamera();
     }
     void Answer() { log.emplace_back("answered"); }
 };
@@ -57,8 +57,8 @@ struct Scene {
     // Two overlapping buttons: "front" draws over "back" (higher depth) on their overlap.
     UISprite* back = ui.Button("back", {-50, 0}, 200, 200, {0, 0, 1, 1}, 1);
     UISprite* front = ui.Button("front", {50, 0}, 200, 200, {1, 0, 0, 1}, 2);
-    EventRecorder* backRec = back->gameObject()->AddComponent<EventRecorder>();
-    EventRecorder* frontRec = front->gameObject()->AddComponent<EventRecorder>();
+    EventRecorder* backRec = back->GetGameObject()->AddComponent<EventRecorder>();
+    EventRecorder* frontRec = front->GetGameObject()->AddComponent<EventRecorder>();
     Vec2 overlap = ui.Screen({0, 0});
     Vec2 backOnly = ui.Screen({-120, 0});
     Vec2 nowhere = ui.Screen({400, 300});
@@ -87,7 +87,7 @@ TEST(UIEvents, PanelDepthAndClippingDecideHits) {
     Scene s;
     // The back button moves into a panel above: it is now on top on the overlap...
     UIPanel* top = s.ui.Panel("Top", 5);
-    s.back->transform().SetParent(&top->transform(), true);
+    s.back->GetTransform().SetParent(&top->GetTransform(), true);
     s.in.Tap(s.overlap);
     EXPECT_EQ(s.backRec->log, (Log{"down", "up", "click"}));
     // ...until the panel clips it away there: a clipped part catches nothing.
@@ -148,12 +148,12 @@ TEST(UIEvents, ClickByDeltaAndDragThresholds) {
 
 TEST(UIEvents, DragObjectFollowsTheFingerAndReleaseGoesToThePressedObject) {
     Scene s;
-    auto* drag = s.front->gameObject()->AddComponent<UIDragObject>();
+    auto* drag = s.front->GetGameObject()->AddComponent<UIDragObject>();
     (void)drag;
-    const Vec3 before = s.front->transform().localPosition();
+    const Vec3 before = s.front->GetTransform().GetLocalPosition();
     // Drag 100 px right and 50 px up, then lift the finger far from the widget.
     s.in.Drag(s.overlap, s.overlap + Vec2{100, 50}, 10);
-    const Vec3 after = s.front->transform().localPosition();
+    const Vec3 after = s.front->GetTransform().GetLocalPosition();
     EXPECT_NEAR(after.x - before.x, 100, 0.5f) << "1024 x 768: one pixel is one design unit";
     EXPECT_NEAR(after.y - before.y, 50, 0.5f);
     EXPECT_EQ(s.frontRec->log.back(), "up");
@@ -173,14 +173,14 @@ TEST(UIEvents, TwoFingersAtOnce) {
     ASSERT_NE(Input::FindTouch(1), nullptr);
     EXPECT_EQ(Input::FindTouch(1)->phase, TouchPhase::Ended) << "a finger lifted this frame is still listed";
     s.h.RunFrames(1);
-    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     // Both fingers move in the same frame: each drags its own object.
     s.in.Down(s.overlap + Vec2{0, 10}, 1);
     Input::InjectFingerMove(0, s.backOnly + Vec2{0, 80});
     Input::InjectFingerMove(1, s.overlap + Vec2{0, -70});
     s.h.RunFrames(1);
-    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouchCount(), 2);
     EXPECT_NEAR(s.backRec->dragSum.y, 80, 1.01f);
     EXPECT_NEAR(s.frontRec->dragSum.y, -80, 1.01f);
     s.in.Up(s.backOnly + Vec2{0, 80}, 0);
@@ -189,24 +189,24 @@ TEST(UIEvents, TwoFingersAtOnce) {
     s.in.Up(s.overlap + Vec2{0, -70}, 1);
     EXPECT_EQ(s.frontRec->log.back(), "up");
     s.h.RunFrames(1);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouchCount(), 0);
 }
 
 TEST(UIEvents, ListenersFromCodeAndFromSceneFiles) {
     Scene s;
     int clicks = 0;
     bool lastPress = false;
-    UIEventListener::Get(s.front->gameObject()).onClick = [&](SceneObject* go) {
-        EXPECT_EQ(go, s.front->gameObject());
+    UIEventListener::Get(s.front->GetGameObject()).onClick = [&](SceneObject* go) {
+        EXPECT_EQ(go, s.front->GetGameObject());
         ++clicks;
     };
-    UIEventListener::Get(s.front->gameObject()).onPress = [&](SceneObject*, bool down) { lastPress = down; };
+    UIEventListener::Get(s.front->GetGameObject()).onPress = [&](SceneObject*, bool down) { lastPress = down; };
     s.in.Down(s.overlap);
     EXPECT_TRUE(lastPress);
     s.in.Up(s.overlap);
     EXPECT_FALSE(lastPress);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(s.front->gameObject()->GetComponents<UIEventListener>().size(), 1u) << "Get reuses the listener";
+    EXPECT_EQ(s.front->GetGameObject()->GetComponents<UIEventListener>().size(), 1u) << "Get reuses the listener";
 
     // A scene file binds a click to a message of another object of the file.
     const auto doc = nlohmann::json::parse(R"({
@@ -216,9 +216,9 @@ TEST(UIEvents, ListenersFromCodeAndFromSceneFiles) {
           {"type": "BoxCollider2D", "size": [100, 100], "usedByPhysics": false},
           {"type": "UIEventListener", "onClick": [{"target": "Menu/Receiver", "method": "Answer"}]}]},
         {"name": "Receiver", "components": [{"type": "EventRecorder"}]}]})");
-    SceneObject* menu = ObjectLoader::Instantiate(doc, "menu.json", &s.ui.root->transform());
+    SceneObject* menu = ObjectLoader::Instantiate(doc, "menu.json", &s.ui.root->GetTransform());
     ASSERT_NE(menu, nullptr);
-    menu->transform().SetLocalPosition({300, -200, 0});
+    menu->GetTransform().SetLocalPosition({300, -200, 0});
     auto* rec = menu->FindChild("Receiver")->GetComponent<EventRecorder>();
     ASSERT_NE(rec, nullptr);
     s.in.Tap(s.ui.Screen({300, -200}));
@@ -234,7 +234,7 @@ TEST(UIEvents, MouseIsFingerZeroAndLayersMaskEvents) {
     EXPECT_EQ(s.frontRec->log, (Log{"down", "up", "click"}));
     EXPECT_EQ(s.frontRec->lastTouch, 0);
     // Colliders on a layer the UI camera does not draw get nothing.
-    s.front->gameObject()->SetLayer(3);
+    s.front->GetGameObject()->SetLayer(3);
     s.ui.camera->cullingMask = ~(1 << 3);
     s.in.Tap(s.overlap);
     EXPECT_EQ(s.backRec->log, (Log{"down", "up", "click"}));

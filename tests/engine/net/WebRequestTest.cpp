@@ -28,7 +28,7 @@ public:
         auto req = WebRequest::Get(url);
         req->timeoutSec = 5;
         co_await req->SendWebRequest();
-        seen = req->result();
+        seen = req->GetResult();
         finished = true;
     }
     void Start() override { StartRoutine(Fetch()); }
@@ -43,27 +43,27 @@ TEST(WebRequest, FileUrlReadsBytesExactlyAndIsDoneOnTheNextFrameNotTheSame) {
 
     auto req = WebRequest::Get("file://" + dir + "/data.bin");
     req->Send();
-    EXPECT_FALSE(req->isDone());  // transfers advance in the frame loop only
+    EXPECT_FALSE(req->IsDone());  // transfers advance in the frame loop only
     h.RunFrames(1);
-    ASSERT_TRUE(req->isDone());
-    EXPECT_EQ(req->result(), WebResult::Success);
-    EXPECT_EQ(req->data(), payload);
-    EXPECT_EQ(req->downloadProgress(), 1.0f);
-    EXPECT_TRUE(req->error().empty());
+    ASSERT_TRUE(req->IsDone());
+    EXPECT_EQ(req->GetResult(), WebResult::Success);
+    EXPECT_EQ(req->GetData(), payload);
+    EXPECT_EQ(req->GetDownloadProgress(), 1.0f);
+    EXPECT_TRUE(req->GetError().empty());
 
     // A bare absolute path reads the same file.
     auto bare = WebRequest::Get(dir + "/data.bin");
     bare->Send();
     h.RunFrames(1);
-    EXPECT_EQ(bare->result(), WebResult::Success);
-    EXPECT_EQ(bare->data().size(), payload.size());
+    EXPECT_EQ(bare->GetResult(), WebResult::Success);
+    EXPECT_EQ(bare->GetData().size(), payload.size());
 
     auto missing = WebRequest::Get("file://" + dir + "/nothing.bin");
     missing->Send();
     h.RunFrames(1);
-    ASSERT_TRUE(missing->isDone());
-    EXPECT_EQ(missing->result(), WebResult::ConnectionError);
-    EXPECT_FALSE(missing->error().empty());
+    ASSERT_TRUE(missing->IsDone());
+    EXPECT_EQ(missing->GetResult(), WebResult::ConnectionError);
+    EXPECT_FALSE(missing->GetError().empty());
     std::filesystem::remove_all(dir);
 }
 
@@ -96,14 +96,14 @@ TEST(WebRequest, HttpAnswersOkMissingSlowAndCutShort) {
         req->timeoutSec = c.timeoutSec;
         req->Send();
         ASSERT_TRUE(test::RunFramesUntilReal(
-            h, [&] { return req->isDone(); }, 10));
-        EXPECT_EQ(req->result(), c.result) << req->error();
-        EXPECT_EQ(req->responseCode(), c.code);
-        EXPECT_NE(req->error().find(c.errorHas), std::string::npos) << req->error();
+            h, [&] { return req->IsDone(); }, 10));
+        EXPECT_EQ(req->GetResult(), c.result) << req->GetError();
+        EXPECT_EQ(req->GetResponseCode(), c.code);
+        EXPECT_NE(req->GetError().find(c.errorHas), std::string::npos) << req->GetError();
         if (c.result == WebResult::Success)
-            EXPECT_EQ(req->text(), body);
+            EXPECT_EQ(req->GetText(), body);
         else
-            EXPECT_FALSE(req->error().empty());
+            EXPECT_FALSE(req->GetError().empty());
     }
 }
 
@@ -112,15 +112,15 @@ TEST(WebRequest, RefusedConnectionIsAnErrorNotAHang) {
     int port = 0;
     {
         HttpServer gone;
-        port = gone.port();
+        port = gone.GetPort();
     }  // nothing listens there any more
     auto req = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/x");
     req->connectTimeoutSec = 2;
     req->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return req->isDone(); }, 10));
-    EXPECT_EQ(req->result(), WebResult::ConnectionError);
-    EXPECT_FALSE(req->error().empty());
+        h, [&] { return req->IsDone(); }, 10));
+    EXPECT_EQ(req->GetResult(), WebResult::ConnectionError);
+    EXPECT_FALSE(req->GetError().empty());
 }
 
 TEST(WebRequest, RoutineResumesWhenDoneAndOwnerDestroyedMidTransferAbortsCleanly) {
@@ -146,8 +146,8 @@ TEST(WebRequest, RoutineResumesWhenDoneAndOwnerDestroyedMidTransferAbortsCleanly
     auto again = WebRequest::Get(server.Url("/fast"));
     again->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return again->isDone(); }, 10));
-    EXPECT_EQ(again->text(), "quick");
+        h, [&] { return again->IsDone(); }, 10));
+    EXPECT_EQ(again->GetText(), "quick");
 }
 
 TEST(WebRequest, AbortEndsAtOnceAndBodyLimitIsEnforced) {
@@ -160,17 +160,17 @@ TEST(WebRequest, AbortEndsAtOnceAndBodyLimitIsEnforced) {
     req->Send();
     h.RunFrames(2);
     req->Abort();
-    EXPECT_TRUE(req->isDone());
-    EXPECT_EQ(req->result(), WebResult::ConnectionError);
+    EXPECT_TRUE(req->IsDone());
+    EXPECT_EQ(req->GetResult(), WebResult::ConnectionError);
 
     auto big = WebRequest::Get(server.Url("/big"));
     big->maxBodyBytes = 1000;
     big->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return big->isDone(); }, 10));
-    EXPECT_EQ(big->result(), WebResult::ConnectionError);
-    EXPECT_NE(big->error().find("larger than"), std::string::npos) << big->error();
-    EXPECT_LE(big->data().size(), 1000u);
+        h, [&] { return big->IsDone(); }, 10));
+    EXPECT_EQ(big->GetResult(), WebResult::ConnectionError);
+    EXPECT_NE(big->GetError().find("larger than"), std::string::npos) << big->GetError();
+    EXPECT_LE(big->GetData().size(), 1000u);
 }
 
 TEST(WebRequest, BundleRequestOpensZipAndTurnsBadBytesIntoAnError) {
@@ -182,19 +182,19 @@ TEST(WebRequest, BundleRequestOpensZipAndTurnsBadBytesIntoAnError) {
     auto good = GetAssetBundle(server.Url("/car.bundle"));
     good->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return good->isDone(); }, 10));
-    ASSERT_EQ(good->result(), WebResult::Success) << good->error();
+        h, [&] { return good->IsDone(); }, 10));
+    ASSERT_EQ(good->GetResult(), WebResult::Success) << good->GetError();
     auto bundle = DownloadHandlerAssetBundle::GetContent(*good);
     ASSERT_NE(bundle, nullptr);
-    EXPECT_EQ(bundle->name(), "car");
+    EXPECT_EQ(bundle->GetName(), "car");
     EXPECT_TRUE(bundle->Contains("car"));
 
     auto junk = GetAssetBundle(server.Url("/junk.bundle"));
     junk->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return junk->isDone(); }, 10));
-    EXPECT_EQ(junk->result(), WebResult::DataProcessingError);
-    EXPECT_NE(junk->error().find("not a readable bundle"), std::string::npos) << junk->error();
+        h, [&] { return junk->IsDone(); }, 10));
+    EXPECT_EQ(junk->GetResult(), WebResult::DataProcessingError);
+    EXPECT_NE(junk->GetError().find("not a readable bundle"), std::string::npos) << junk->GetError();
     EXPECT_EQ(DownloadHandlerAssetBundle::GetContent(*junk), nullptr);
 }
 
@@ -222,7 +222,7 @@ TEST(WebRequest, WaitingRequestsStartHighPriorityFirstThenInOrderSent) {
     EXPECT_EQ(WebRequest::WaitingCount(), 5u);
     EXPECT_EQ(WebRequest::RunningCount(), 1u);
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return std::all_of(reqs.begin(), reqs.end(), [](auto& r) { return r->isDone(); }); }, 10));
+        h, [&] { return std::all_of(reqs.begin(), reqs.end(), [](auto& r) { return r->IsDone(); }); }, 10));
     std::vector<std::string> order;
     for (const auto& r : server.Requests()) order.push_back(r.path);
     EXPECT_EQ(order, (std::vector<std::string>{"/hold", "/high1", "/high2", "/normal", "/low1", "/low2"}));
@@ -255,35 +255,35 @@ TEST(WebRequest, StallRedirectsAndAnnouncedSizeAreRefused) {
     stall->Send();
     // The frames go on while the transfer waits: the poll never blocks on it.
     h.RunFrames(30);
-    EXPECT_FALSE(stall->isDone());
+    EXPECT_FALSE(stall->IsDone());
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return stall->isDone(); }, 10));
-    EXPECT_EQ(stall->result(), WebResult::ConnectionError) << stall->error();
+        h, [&] { return stall->IsDone(); }, 10));
+    EXPECT_EQ(stall->GetResult(), WebResult::ConnectionError) << stall->GetError();
 
     for (const char* path : {"/to-file", "/to-ftp"}) {
         auto r = WebRequest::Get(server.Url(path));
         r->Send();
         ASSERT_TRUE(test::RunFramesUntilReal(
-            h, [&] { return r->isDone(); }, 10));
-        EXPECT_NE(r->result(), WebResult::Success) << path;
-        EXPECT_EQ(r->data().find("fine"), std::string::npos);
+            h, [&] { return r->IsDone(); }, 10));
+        EXPECT_NE(r->GetResult(), WebResult::Success) << path;
+        EXPECT_EQ(r->GetData().find("fine"), std::string::npos);
     }
     auto followed = WebRequest::Get(server.Url("/to-ok"));
     followed->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return followed->isDone(); }, 10));
-    EXPECT_EQ(followed->result(), WebResult::Success) << followed->error();
-    EXPECT_EQ(followed->text(), "fine");
+        h, [&] { return followed->IsDone(); }, 10));
+    EXPECT_EQ(followed->GetResult(), WebResult::Success) << followed->GetError();
+    EXPECT_EQ(followed->GetText(), "fine");
 
     // The server announces 5000 bytes: refused before the body is taken.
     auto big = WebRequest::Get(server.Url("/big"));
     big->maxBodyBytes = 100;
     big->Send();
     ASSERT_TRUE(test::RunFramesUntilReal(
-        h, [&] { return big->isDone(); }, 10));
-    EXPECT_EQ(big->result(), WebResult::ConnectionError);
-    EXPECT_NE(big->error().find("larger than"), std::string::npos) << big->error();
-    EXPECT_TRUE(big->data().empty());
+        h, [&] { return big->IsDone(); }, 10));
+    EXPECT_EQ(big->GetResult(), WebResult::ConnectionError);
+    EXPECT_NE(big->GetError().find("larger than"), std::string::npos) << big->GetError();
+    EXPECT_TRUE(big->GetData().empty());
 }
 
 }  // namespace

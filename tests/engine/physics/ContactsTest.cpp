@@ -33,15 +33,15 @@ struct ContactRecorder : Component {
 public:
     void Note(const char* ev, SceneObject* other, const Collision2D* c = nullptr) {
         if (!g_seen) return;
-        g_seen->push_back({gameObject()->GetName() + ":" + ev + ":" + (other ? other->GetName() : "null"), Physics2D::stepCount(),
+        g_seen->push_back({GetGameObject()->GetName() + ":" + ev + ":" + (other ? other->GetName() : "null"), Physics2D::GetStepCount(),
                            c ? *c : Collision2D{}});
     }
     void OnCollisionEnter2D(const Collision2D& c) override { Note("Enter", c.gameObject, &c); }
     void OnCollisionStay2D(const Collision2D& c) override { Note("Stay", c.gameObject, &c); }
     void OnCollisionExit2D(const Collision2D& c) override { Note("Exit", c.gameObject, &c); }
-    void OnTriggerEnter2D(Collider2D* o) override { Note("TEnter", o ? o->gameObject() : nullptr); }
-    void OnTriggerStay2D(Collider2D* o) override { Note("TStay", o ? o->gameObject() : nullptr); }
-    void OnTriggerExit2D(Collider2D* o) override { Note("TExit", o ? o->gameObject() : nullptr); }
+    void OnTriggerEnter2D(Collider2D* o) override { Note("TEnter", o ? o->GetGameObject() : nullptr); }
+    void OnTriggerStay2D(Collider2D* o) override { Note("TStay", o ? o->GetGameObject() : nullptr); }
+    void OnTriggerExit2D(Collider2D* o) override { Note("TExit", o ? o->GetGameObject() : nullptr); }
 };
 WR_REGISTER_COMPONENT(ContactRecorder) {}
 
@@ -53,7 +53,7 @@ struct ContactsTest : ::testing::Test {
 
     static SceneObject* Make(const char* name, Vec2 pos, Transform* parent = nullptr) {
         SceneObject* o = World::Get().CreateObject(name, parent);
-        o->transform().SetLocalPosition(pos);
+        o->GetTransform().SetLocalPosition(pos);
         return o;
     }
     static SceneObject* Ground(Vec2 pos = {0, 0}, Vec2 size = {10, 1}) {
@@ -88,9 +88,9 @@ TEST_F(ContactsTest, CollisionEnterStayExitReachBothSidesInOrder) {
     Rigidbody2D* box = Box("box", {0, 3});
     ASSERT_TRUE(h.RunUntil([&] { return Count("box:Enter:ground") > 0; }, 3));
     h.RunFor(0.5);
-    const int64_t before = Physics2D::stepCount();
+    const int64_t before = Physics2D::GetStepCount();
     // Lift it clear of the ground by code: the contact ends at the next step.
-    box->transform().SetLocalPosition({0, 5, 0});
+    box->GetTransform().SetLocalPosition({0, 5, 0});
     h.RunFrames(2);
 
     for (const char* side : {"box", "ground"}) {
@@ -142,8 +142,8 @@ TEST_F(ContactsTest, CollisionCarriesImpactVelocityNormalAndPoints) {
     EXPECT_EQ(c.otherRigidbody, box);
     EXPECT_EQ(enterGround->c.rigidbody, box);
     ASSERT_GE(c.contactCount, 1);
-    EXPECT_NEAR(c.normal().y, 1, 1e-3f);  // away from the ground, towards the box
-    EXPECT_NEAR(enterGround->c.normal().y, -1, 1e-3f);
+    EXPECT_NEAR(c.GetNormal().y, 1, 1e-3f);  // away from the ground, towards the box
+    EXPECT_NEAR(enterGround->c.GetNormal().y, -1, 1e-3f);
     for (int i = 0; i < c.contactCount; ++i) EXPECT_NEAR(c.contacts[static_cast<size_t>(i)].point.y, 0.5f, 0.05f);
 }
 
@@ -165,7 +165,7 @@ TEST_F(ContactsTest, TriggerEnterStayExitWithTheOtherCollider) {
     struct Tagger : Component {
         Collider2D** out;
         void OnTriggerEnter2D(Collider2D* o) override {
-            if (o->gameObject()->CompareTag("Player")) *out = o;
+            if (o->GetGameObject()->CompareTag("Player")) *out = o;
         }
     };
     area->AddComponent<Tagger>()->out = &heardOther;
@@ -182,7 +182,7 @@ TEST_F(ContactsTest, TriggerEnterStayExitWithTheOtherCollider) {
     EXPECT_EQ(Count("car:TEnter:area"), 1);
     EXPECT_EQ(Count("car:TExit:area"), 1);
     // Triggers push nothing.
-    EXPECT_NEAR(rb->velocity().x, 5, 1e-4f);
+    EXPECT_NEAR(rb->GetVelocity().x, 5, 1e-4f);
     EXPECT_EQ(Count("area:Enter:car"), 0);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ContactsTest, EventsReachTheObjectCarryingTheBody) {
     SceneObject* car = Make("car", {0, 2});
     car->AddComponent<Rigidbody2D>();
     car->AddComponent<ContactRecorder>();
-    SceneObject* bumper = Make("bumper", {0, -0.5f}, &car->transform());
+    SceneObject* bumper = Make("bumper", {0, -0.5f}, &car->GetTransform());
     bumper->AddComponent<BoxCollider2D>()->size = {1, 0.2f};
     bumper->AddComponent<ContactRecorder>();
     h.RunUntil([&] { return Count("bumper:Enter:ground") > 0; }, 3);
@@ -199,7 +199,7 @@ TEST_F(ContactsTest, EventsReachTheObjectCarryingTheBody) {
     EXPECT_EQ(Count("car:Enter:ground"), 1);
     // The ground hears of the car (the body's object), not of its bumper.
     EXPECT_EQ(Count("ground:Enter:car"), 1);
-    EXPECT_EQ(bumper->GetComponent<BoxCollider2D>()->attachedRigidbody(), car->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(bumper->GetComponent<BoxCollider2D>()->GetAttachedRigidbody(), car->GetComponent<Rigidbody2D>());
 }
 
 TEST_F(ContactsTest, DisablingOrDestroyingEndsContactsAtOnce) {
@@ -212,15 +212,15 @@ TEST_F(ContactsTest, DisablingOrDestroyingEndsContactsAtOnce) {
     const size_t bodies = PhysicsSystem::Instance().BodyCount();
 
     seen.clear();
-    a->gameObject()->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    a->GetGameObject()->GetComponent<BoxCollider2D>()->SetEnabled(false);
     // Told at once, both sides, with the collider still readable.
     EXPECT_EQ(Of("a"), std::vector<std::string>{"a:Exit:ground"});
     EXPECT_EQ(Count("ground:Exit:a"), 1);
     h.RunFor(1);
-    EXPECT_LT(a->position().y, -2) << "a collider that is off holds nothing up";
+    EXPECT_LT(a->GetPosition().y, -2) << "a collider that is off holds nothing up";
 
     seen.clear();
-    World::Get().Destroy(b->gameObject());
+    World::Get().Destroy(b->GetGameObject());
     h.RunFrames(1);
     EXPECT_EQ(Count("ground:Exit:b"), 1);
     EXPECT_EQ(PhysicsSystem::Instance().BodyCount(), bodies - 1);
@@ -233,7 +233,7 @@ TEST_F(ContactsTest, ObjectsMadeAtRunTimeCollideAtOnce) {
     h.RunFrames(5);
     // Built in code, already overlapping the ground: the next step pushes it out and tells.
     Rigidbody2D* box = Box("late", {0, 0.6f});
-    const int64_t made = Physics2D::stepCount();
+    const int64_t made = Physics2D::GetStepCount();
     h.RunFrames(2);
     ASSERT_EQ(Count("late:Enter:ground"), 1);
     for (auto& s : seen)
@@ -241,7 +241,7 @@ TEST_F(ContactsTest, ObjectsMadeAtRunTimeCollideAtOnce) {
             EXPECT_EQ(s.step, made + 1);
         }
     h.RunFor(0.5);
-    EXPECT_NEAR(box->position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(box->GetPosition().y, 1.0f, 0.05f);
 
     // A copy of an object loaded from a file joins as well, fields and all.
     const nlohmann::json tpl = {{"name", "crate"},
@@ -254,12 +254,12 @@ TEST_F(ContactsTest, ObjectsMadeAtRunTimeCollideAtOnce) {
     ASSERT_NE(original, nullptr);
     SceneObject* copy = ObjectLoader::Clone(original);
     ASSERT_NE(copy, nullptr);
-    copy->transform().SetLocalPosition({-3, 1.2f, 0});
+    copy->GetTransform().SetLocalPosition({-3, 1.2f, 0});
     h.RunFor(1);
     EXPECT_EQ(Count("crate:Enter:ground"), 1);
     EXPECT_EQ(Count("crate(Clone):Enter:ground"), 1);
-    EXPECT_NEAR(copy->GetComponent<Rigidbody2D>()->position().y, 0.75f, 0.05f);
-    EXPECT_NEAR(copy->GetComponent<Rigidbody2D>()->position().x, -3, 0.05f);
+    EXPECT_NEAR(copy->GetComponent<Rigidbody2D>()->GetPosition().y, 0.75f, 0.05f);
+    EXPECT_NEAR(copy->GetComponent<Rigidbody2D>()->GetPosition().x, -3, 0.05f);
     EXPECT_FLOAT_EQ(copy->GetComponent<Rigidbody2D>()->mass, 2);
 }
 
@@ -267,14 +267,14 @@ TEST_F(ContactsTest, InactiveObjectsLeaveAndRejoin) {
     Ground();
     Rigidbody2D* box = Box("box", {0, 1.0f});
     h.RunFor(0.5);
-    box->gameObject()->SetActive(false);
+    box->GetGameObject()->SetActive(false);
     // Both sides hear the end at once, the one that goes as well.
     EXPECT_EQ(Count("box:Exit:ground"), 1);
     EXPECT_EQ(Count("ground:Exit:box"), 1);
     EXPECT_FALSE(box->InWorld());
     h.RunFor(0.5);
-    EXPECT_NEAR(box->transform().position().y, 1.0f, 0.02f) << "an inactive body does not fall";
-    box->gameObject()->SetActive(true);
+    EXPECT_NEAR(box->GetTransform().GetPosition().y, 1.0f, 0.02f) << "an inactive body does not fall";
+    box->GetGameObject()->SetActive(true);
     h.RunFrames(3);
     EXPECT_EQ(Count("box:Enter:ground"), 2);
 }
@@ -290,7 +290,7 @@ TEST_F(ContactsTest, CallbacksMayTurnOffOrDestroyWhatTheyHear) {
     };
     // A crate that goes at once when hit.
     struct Fragile : Component {
-        void OnCollisionEnter2D(const Collision2D&) override { World::Get().DestroyImmediate(gameObject()); }
+        void OnCollisionEnter2D(const Collision2D&) override { World::Get().DestroyImmediate(GetGameObject()); }
     };
     Physics2D::SetGravity({0, 0});
     SceneObject* line = Make("line", {0, 0});
@@ -318,17 +318,17 @@ TEST_F(ContactsTest, CallbacksMayTurnOffOrDestroyWhatTheyHear) {
     EXPECT_FALSE(crateRef) << "gone";
     EXPECT_EQ(Count("car:Enter:crate"), 1);
     EXPECT_EQ(Count("car:Exit:null"), 1) << "the exit of a destroyed collider names no object";
-    EXPECT_GT(rb->position().x, 3.5f) << "drove on";
+    EXPECT_GT(rb->GetPosition().x, 3.5f) << "drove on";
 }
 
 TEST_F(ContactsTest, IgnoredLayerPairsNeverTouch) {
     Ground();
     Rigidbody2D* ghost = Box("ghost", {0, 2});
-    ghost->gameObject()->SetLayer(8);
+    ghost->GetGameObject()->SetLayer(8);
     Physics2D::IgnoreLayerCollision(0, 8);
     h.RunFor(1);
     EXPECT_EQ(Count("ghost:Enter:ground"), 0);
-    EXPECT_LT(ghost->position().y, -1);
+    EXPECT_LT(ghost->GetPosition().y, -1);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 0));
 }
 

@@ -40,7 +40,7 @@ struct JointsTest : ::testing::Test {
     Harness h;
     static SceneObject* Make(const char* name, Vec2 pos, Transform* parent = nullptr) {
         SceneObject* o = World::Get().CreateObject(name, parent);
-        o->transform().SetLocalPosition(pos);
+        o->GetTransform().SetLocalPosition(pos);
         return o;
     }
     static void Hill() {
@@ -70,24 +70,24 @@ TEST_F(JointsTest, AWheeledBodyRollsDownASlope) {
 
     h.RunFor(4);
     EXPECT_TRUE(joints[0]->InWorld() && joints[1]->InWorld());
-    EXPECT_GT(body->position().x, 2) << "rolled down and out onto the flat";
-    EXPECT_GT(body->velocity().x, 1);
+    EXPECT_GT(body->GetPosition().x, 2) << "rolled down and out onto the flat";
+    EXPECT_GT(body->GetVelocity().x, 1);
     for (Rigidbody2D* w : {back, front}) {
-        EXPECT_LT(w->angularVelocity(), -100) << "rolling right turns the wheels clockwise";
-        EXPECT_NEAR(w->position().y, 0.3f, 0.05f) << "on the ground";
+        EXPECT_LT(w->GetAngularVelocity(), -100) << "rolling right turns the wheels clockwise";
+        EXPECT_NEAR(w->GetPosition().y, 0.3f, 0.05f) << "on the ground";
     }
-    EXPECT_LT(joints[0]->jointSpeed(), -100);
+    EXPECT_LT(joints[0]->GetJointSpeed(), -100);
     // The axles hold: each wheel stays under its anchor, within the spring's play.
     for (size_t i = 0; i < 2; ++i) {
-        const Vec2 anchor = buggy->transform().TransformPoint(joints[i]->anchor);
-        const Vec2 wheel = (i == 0 ? back : front)->position();
+        const Vec2 anchor = buggy->GetTransform().TransformPoint(joints[i]->anchor);
+        const Vec2 wheel = (i == 0 ? back : front)->GetPosition();
         EXPECT_LT(Vec2::Distance(anchor, wheel), 0.15f) << i;
     }
-    EXPECT_NEAR(body->rotation(), 0, 5) << "level on the flat";
+    EXPECT_NEAR(body->GetRotation(), 0, 5) << "level on the flat";
     // The wheels are children of the body in the tree; their objects show their bodies.
-    const Vec2 shown = back->transform().position().xy();
-    EXPECT_NEAR(shown.x, back->position().x, 1e-3f);
-    EXPECT_NEAR(shown.y, back->position().y, 1e-3f);
+    const Vec2 shown = back->GetTransform().GetPosition().GetXY();
+    EXPECT_NEAR(shown.x, back->GetPosition().x, 1e-3f);
+    EXPECT_NEAR(shown.y, back->GetPosition().y, 1e-3f);
 }
 
 TEST_F(JointsTest, LockedWheelsHoldTheBodyOnTheSlope) {
@@ -95,13 +95,13 @@ TEST_F(JointsTest, LockedWheelsHoldTheBodyOnTheSlope) {
     SceneObject* buggy = Buggy();
     ASSERT_NE(buggy, nullptr);
     for (auto* w : buggy->GetComponentsInChildren<Rigidbody2D>())
-        if (w->gameObject() != buggy) w->SetFreezeRotation(true);
+        if (w->GetGameObject() != buggy) w->SetFreezeRotation(true);
     h.RunFor(1);
-    const float x = buggy->GetComponent<Rigidbody2D>()->position().x;
+    const float x = buggy->GetComponent<Rigidbody2D>()->GetPosition().x;
     h.RunFor(2);
     // Friction 1 against a slope of tan 0.5: locked wheels do not slide.
-    EXPECT_NEAR(buggy->GetComponent<Rigidbody2D>()->position().x, x, 0.05f);
-    EXPECT_LT(buggy->GetComponent<Rigidbody2D>()->position().x, -3);
+    EXPECT_NEAR(buggy->GetComponent<Rigidbody2D>()->GetPosition().x, x, 0.05f);
+    EXPECT_LT(buggy->GetComponent<Rigidbody2D>()->GetPosition().x, -3);
 }
 
 TEST_F(JointsTest, SuspensionGivesAndDisablingAJointLetsGo) {
@@ -109,30 +109,30 @@ TEST_F(JointsTest, SuspensionGivesAndDisablingAJointLetsGo) {
     ground->AddComponent<BoxCollider2D>()->size = {40, 1};
     SceneObject* buggy = Buggy();
     ASSERT_NE(buggy, nullptr);
-    buggy->transform().SetLocalPosition({0, 0.66f, 0});
+    buggy->GetTransform().SetLocalPosition({0, 0.66f, 0});
     h.RunFor(2);
     auto joints = buggy->GetComponents<WheelJoint2D>();
     // 20 kg on two springs of 4 Hz: it sits a little lower than built.
-    const float sag = joints[0]->jointTranslation();
+    const float sag = joints[0]->GetJointTranslation();
     EXPECT_GT(sag, 0.005f);
     EXPECT_LT(sag, 0.1f);
     // A stiffer spring gives less; a change of field is picked up before the next step.
     for (auto* j : joints) j->suspension.frequency = 10;
     h.RunFor(2);
-    EXPECT_LT(joints[0]->jointTranslation(), sag * 0.5f);
+    EXPECT_LT(joints[0]->GetJointTranslation(), sag * 0.5f);
     // Without its joints a hop lifts the body alone; with them the wheels come along.
     Rigidbody2D* body = buggy->GetComponent<Rigidbody2D>();
     Rigidbody2D* wheel = buggy->FindChild("WheelBack")->GetComponent<Rigidbody2D>();
     body->AddForce({0, 20 * 4.0f}, ForceMode2D::Impulse);
     h.RunFor(0.2);
-    EXPECT_GT(wheel->position().y, 0.4f);
+    EXPECT_GT(wheel->GetPosition().y, 0.4f);
     h.RunFor(2);
     for (auto* j : joints) j->SetEnabled(false);
     EXPECT_FALSE(joints[0]->InWorld());
     body->AddForce({0, 20 * 4.0f}, ForceMode2D::Impulse);
     h.RunFor(0.2);
-    EXPECT_GT(body->position().y, 1.0f);
-    EXPECT_NEAR(wheel->position().y, 0.3f, 0.02f);
+    EXPECT_GT(body->GetPosition().y, 1.0f);
+    EXPECT_NEAR(wheel->GetPosition().y, 0.3f, 0.02f);
 }
 
 TEST_F(JointsTest, HingeLimitsAndMotor) {
@@ -148,10 +148,10 @@ TEST_F(JointsTest, HingeLimitsAndMotor) {
     float lowest = 0;
     for (int i = 0; i < 120; ++i) {
         h.RunFrames(1);
-        lowest = std::min(lowest, rb->rotation());
+        lowest = std::min(lowest, rb->GetRotation());
     }
     EXPECT_NEAR(lowest, -30, 2);
-    EXPECT_NEAR(rb->position().x, std::cos(-30 * kDeg2Rad), 0.05f) << "turns about the anchor";
+    EXPECT_NEAR(rb->GetPosition().x, std::cos(-30 * kDeg2Rad), 0.05f) << "turns about the anchor";
 
     // A wheel driven by a hinge motor turns at the motor's speed.
     Physics2D::SetGravity({0, 0});
@@ -165,11 +165,11 @@ TEST_F(JointsTest, HingeLimitsAndMotor) {
     motor->useMotor = true;
     motor->motor = {180, 1000};
     h.RunFor(1);
-    EXPECT_NEAR(wrb->angularVelocity(), 180, 1);
-    EXPECT_NEAR(motor->jointSpeed(), 180, 1);
+    EXPECT_NEAR(wrb->GetAngularVelocity(), 180, 1);
+    EXPECT_NEAR(motor->GetJointSpeed(), 180, 1);
     motor->SetMotorSpeed(-90);
     h.RunFor(0.5);
-    EXPECT_NEAR(wrb->angularVelocity(), -90, 1);
+    EXPECT_NEAR(wrb->GetAngularVelocity(), -90, 1);
 }
 
 TEST_F(JointsTest, BadJointsAreReportedNotFatal) {

@@ -36,10 +36,10 @@ TEST(Camera, ScreenAndWorldConvertBothWays) {
     cfg.height = 720;
     Harness h(cfg);
     SceneObject* o = World::Get().CreateObject("Camera");
-    o->transform().SetPosition({10, -2, 0});
+    o->GetTransform().SetPosition({10, -2, 0});
     auto* cam = o->AddComponent<Camera>();
     cam->orthographicSize = 3;
-    EXPECT_NEAR(cam->aspect(), 1280.0f / 720.0f, 1e-5f);
+    EXPECT_NEAR(cam->GetAspect(), 1280.0f / 720.0f, 1e-5f);
     EXPECT_NEAR(cam->PixelsPerUnit(), 120, 1e-4f);
     // The camera's position is the middle of the screen; y grows upwards.
     const Vec3 mid = cam->WorldToScreenPoint({10, -2, 0});
@@ -55,11 +55,11 @@ TEST(Camera, ScreenAndWorldConvertBothWays) {
     }
     // A camera on the right half of the screen has half the aspect and its own centre.
     cam->rect = {0.5f, 0, 0.5f, 1};
-    EXPECT_NEAR(cam->aspect(), 640.0f / 720.0f, 1e-5f);
+    EXPECT_NEAR(cam->GetAspect(), 640.0f / 720.0f, 1e-5f);
     EXPECT_NEAR(cam->WorldToScreenPoint({10, -2, 0}).x, 960, 1e-3f);
     const Rect2 view = cam->ViewRect();
     EXPECT_NEAR(view.max.y - view.min.y, 6, 1e-4f);
-    EXPECT_EQ(Camera::main(), cam);
+    EXPECT_EQ(Camera::GetMain(), cam);
 }
 
 TEST(Camera, VisibilityIsWorkedOutEveryFrameDrawnOrNot) {
@@ -73,21 +73,21 @@ TEST(Camera, VisibilityIsWorkedOutEveryFrameDrawnOrNot) {
     auto* rec = o->AddComponent<VisibilityRecorder>();
     h.RunFrames(2);  // headless: nothing is drawn, visibility still runs
     EXPECT_EQ(rec->visible, 1);
-    EXPECT_TRUE(sr->isVisible());
-    o->transform().SetPosition({5, 0, 0});  // the view is 1.33 units to each side
+    EXPECT_TRUE(sr->IsVisible());
+    o->GetTransform().SetPosition({5, 0, 0});  // the view is 1.33 units to each side
     h.RunFrames(1);
     EXPECT_EQ(rec->invisible, 1);
-    o->transform().SetPosition({1.4f, 0, 0});  // the dot's 0.32-unit edge pokes in
+    o->GetTransform().SetPosition({1.4f, 0, 0});  // the dot's 0.32-unit edge pokes in
     h.RunFrames(1);
     EXPECT_EQ(rec->visible, 2);
     sr->SetEnabled(false);
     h.RunFrames(1);
     EXPECT_EQ(rec->invisible, 2);
-    EXPECT_FALSE(sr->isVisible());
+    EXPECT_FALSE(sr->IsVisible());
     // A camera that does not draw the object's layer does not see it.
     sr->SetEnabled(true);
     o->SetLayer(4);
-    Camera::main()->cullingMask = ~(1 << 4);
+    Camera::GetMain()->cullingMask = ~(1 << 4);
     h.RunFrames(1);
     EXPECT_EQ(rec->visible, 2);
 }
@@ -101,7 +101,7 @@ TEST(Camera, ScreenSizeChangeRemakesTexturesAndKeepsTheUiScale) {
     h.SetScreenSize(640, 480);  // a new renderer: textures come back on demand
     PixelProbe b;
     ASSERT_TRUE(b.Capture());
-    EXPECT_EQ(b.width(), 640);
+    EXPECT_EQ(b.GetWidth(), 640);
     // 200 design units of a 768-unit-high screen are 125 pixels at 480 high.
     EXPECT_TRUE(b.At(320 + 55, 240).Near({255, 0, 0, 255})) << b.At(375, 240).Str();
     EXPECT_TRUE(b.At(320 + 70, 240).Near({0, 0, 0, 255}));
@@ -146,33 +146,33 @@ TEST(Particles, EmitMoveFallAndObeyTheClock) {
     ps->shapeAngleDeg = 0;  // straight up
     ps->gravityModifier = 1;
     h.RunFor(1.0);
-    EXPECT_NEAR(ps->particleCount(), 30, 1);
+    EXPECT_NEAR(ps->GetParticleCount(), 30, 1);
     // Straight up at 2 units/s under gravity: the oldest particle has slowed down already.
-    const Particle& first = ps->particles().front();
+    const Particle& first = ps->GetLiveParticles().front();
     EXPECT_LT(first.velocity.y, 2 - 9.81f * 0.9f);
     EXPECT_NEAR(first.velocity.x, 0, 1e-4f);
     // Code may write velocities; the simulation carries on from them.
-    for (Particle& p : ps->particles()) p.velocity = {5, 0};
+    for (Particle& p : ps->GetLiveParticles()) p.velocity = {5, 0};
     ps->gravityModifier = 0;
-    const float x0 = ps->particles().front().position.x;
+    const float x0 = ps->GetLiveParticles().front().position.x;
     h.RunFor(0.5);
-    EXPECT_NEAR(ps->particles().front().position.x - x0, 2.5f, 0.1f);
+    EXPECT_NEAR(ps->GetLiveParticles().front().position.x - x0, 2.5f, 0.1f);
     // The emission rate may change while it plays; at time scale 0 nothing moves or is born.
     ps->emissionRate = 0;
-    const int n = ps->particleCount();
+    const int n = ps->GetParticleCount();
     Time::SetTimeScale(0);
-    const float x1 = ps->particles().front().position.x;
+    const float x1 = ps->GetLiveParticles().front().position.x;
     h.RunFor(0.5);
-    EXPECT_EQ(ps->particleCount(), n);
-    EXPECT_EQ(ps->particles().front().position.x, x1);
+    EXPECT_EQ(ps->GetParticleCount(), n);
+    EXPECT_EQ(ps->GetLiveParticles().front().position.x, x1);
     Time::SetTimeScale(1);
     ps->Stop();
     ps->startLifetime = 0.1f;
     ps->Clear();
     ps->Emit(5);
-    EXPECT_EQ(ps->particleCount(), 5);
+    EXPECT_EQ(ps->GetParticleCount(), 5);
     h.RunFor(0.5);
-    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_EQ(ps->GetParticleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
 }
 

@@ -52,8 +52,8 @@ TEST(DrawOrder, PanelDepthFirstThenWidgetDepth) {
         UiScene s = UiScene::Make();
         UIPanel* pa = s.Panel("A", c.panelA);
         UIPanel* pb = c.samePanel ? pa : s.Panel("B", c.panelB);
-        s.Sprite("red", {0, 0}, 200, 200, kRed, c.depthA, pa->gameObject());
-        s.Sprite("blue", {100, 0}, 200, 200, kBlue, c.depthB, pb->gameObject());
+        s.Sprite("red", {0, 0}, 200, 200, kRed, c.depthA, pa->GetGameObject());
+        s.Sprite("blue", {100, 0}, 200, 200, kBlue, c.depthB, pb->GetGameObject());
         PixelProbe p;
         ASSERT_TRUE(p.Capture());
         EXPECT_TRUE(p.At(Px(50, 0)).Near(c.expected)) << p.At(Px(50, 0)).Str();
@@ -68,13 +68,13 @@ TEST(DrawOrder, ClippedPanelShowsOnlyItsRectangle) {
     UIPanel* outer = s.Panel("Outer", 1);
     outer->clipping = UIClipping::Clip;
     outer->SetRect(0, 0, 200, 100);  // x -100..100, y -50..50
-    s.Sprite("big", {0, 0}, 600, 400, kGreen, 0, outer->gameObject());
+    s.Sprite("big", {0, 0}, 600, 400, kGreen, 0, outer->GetGameObject());
     // A nested clipping panel, moved right: only the overlap of both clips shows.
-    UIPanel* inner = s.Panel("Inner", 2, outer->gameObject());
-    inner->gameObject()->transform().SetLocalPosition({150, 0, 0});
+    UIPanel* inner = s.Panel("Inner", 2, outer->GetGameObject());
+    inner->GetGameObject()->GetTransform().SetLocalPosition({150, 0, 0});
     inner->clipping = UIClipping::Clip;
     inner->SetRect(0, 0, 200, 200);  // x 50..250 in the root, cut to 50..100 by the outer clip
-    s.Sprite("nested", {0, 0}, 600, 600, kRed, 0, inner->gameObject());
+    s.Sprite("nested", {0, 0}, 600, 600, kRed, 0, inner->GetGameObject());
 
     PixelProbe p;
     ASSERT_TRUE(p.Capture());
@@ -92,9 +92,9 @@ TEST(DrawOrder, AlphaMultipliesThroughPanelsAndTintApplies) {
     UiScene s = UiScene::Make();
     UIPanel* outer = s.Panel("Outer", 0);
     outer->alpha = 0.5f;
-    UIPanel* inner = s.Panel("Inner", 1, outer->gameObject());
+    UIPanel* inner = s.Panel("Inner", 1, outer->GetGameObject());
     inner->alpha = 0.5f;
-    UISprite* sp = s.Sprite("white", {0, 0}, 200, 200, Color{1, 1, 0.5f, 1}, 0, inner->gameObject());
+    UISprite* sp = s.Sprite("white", {0, 0}, 200, 200, Color{1, 1, 0.5f, 1}, 0, inner->GetGameObject());
     sp->alpha = 0.5f;
     PixelProbe p;
     ASSERT_TRUE(p.Capture());
@@ -106,9 +106,9 @@ TEST(DrawOrder, AlphaMultipliesThroughPanelsAndTintApplies) {
 TEST(DrawOrder, RotationAndScaleComeThroughTheTree) {
     Harness h;
     UiScene s = UiScene::Make();
-    SceneObject* pivot = World::Get().CreateObject("Pivot", &s.root->transform());
-    pivot->transform().SetLocalRotationDeg(90);
-    pivot->transform().SetLocalScale({2, 2, 1});
+    SceneObject* pivot = World::Get().CreateObject("Pivot", &s.root->GetTransform());
+    pivot->GetTransform().SetLocalRotationDeg(90);
+    pivot->GetTransform().SetLocalScale({2, 2, 1});
     // 100 units right of a parent turned a quarter and doubled: 200 units up on screen.
     s.Sprite("arm", {100, 0}, 40, 20, kRed, 0, pivot);
     PixelProbe p;
@@ -122,7 +122,7 @@ TEST(DrawOrder, RotationAndScaleComeThroughTheTree) {
 SpriteRenderer* WorldSprite(const std::string& name, Vec2 pos, Color c, const std::string& layer, int order,
                             std::shared_ptr<Atlas> atlas) {
     SceneObject* o = World::Get().CreateObject(name);
-    o->transform().SetPosition(Vec3(pos));
+    o->GetTransform().SetPosition(Vec3(pos));
     auto* sr = o->AddComponent<SpriteRenderer>();
     sr->atlas = AtlasRef(atlas);
     sr->spriteName = "white";
@@ -147,7 +147,7 @@ TEST(DrawOrder, SortingLayerThenOrderThenRenderQueue) {
     WorldSprite("high", {0.2f, 0.6f}, kGreen, "Default", 2, atlas);
     // A particle material at queue 3090 draws after everything of queue 3000, layers included.
     SceneObject* fx = World::Get().CreateObject("fx");
-    fx->transform().SetPosition({0, -0.6f, 0});
+    fx->GetTransform().SetPosition({0, -0.6f, 0});
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->atlas = AtlasRef(atlas);
     ps->spriteName = "white";
@@ -176,7 +176,7 @@ TEST(DrawOrder, CamerasDrawByDepthAndCullByLayer) {
     auto atlas = Atlas::Load("common");
     // A level camera far away from the UI, and a UI camera drawn over it without clearing.
     SceneObject* levelCam = World::Get().CreateObject("LevelCamera");
-    levelCam->transform().SetPosition({50, 0, 0});
+    levelCam->GetTransform().SetPosition({50, 0, 0});
     auto* lc = levelCam->AddComponent<Camera>();
     lc->depth = 0;
     lc->backgroundColor = kBlue;
@@ -185,10 +185,10 @@ TEST(DrawOrder, CamerasDrawByDepthAndCullByLayer) {
     s.camera->clearFlags = CameraClearFlags::Depth;
     s.camera->cullingMask = 1 << 5;
     UISprite* ui = s.Sprite("ui", {-200, 0}, 100, 100, kRed);
-    ui->gameObject()->SetLayer(5);
+    ui->GetGameObject()->SetLayer(5);
     UISprite* hidden = s.Sprite("hidden", {200, 0}, 100, 100, kRed);  // layer 0: the UI camera skips it
     (void)hidden;
-    WorldSprite("level", {50, 0}, kGreen, "Default", 0, atlas)->gameObject()->SetLayer(0);
+    WorldSprite("level", {50, 0}, kGreen, "Default", 0, atlas)->GetGameObject()->SetLayer(0);
 
     PixelProbe p;
     ASSERT_TRUE(p.Capture());

@@ -70,12 +70,12 @@ TEST(PictureProbe, TextureRequestDecodesPicturesAndFailsOnAnythingElse) {
     good->Send();
     bad->Send();
     h.RunFrames(2);
-    ASSERT_EQ(good->result(), WebResult::Success) << good->error();
+    ASSERT_EQ(good->GetResult(), WebResult::Success) << good->GetError();
     auto tex = DownloadHandlerTexture::GetContent(*good);
     ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(tex->width(), 82);
-    EXPECT_EQ(bad->result(), WebResult::DataProcessingError);
-    EXPECT_NE(bad->error().find("neither a PNG nor a JPEG"), std::string::npos) << bad->error();
+    EXPECT_EQ(tex->GetWidth(), 82);
+    EXPECT_EQ(bad->GetResult(), WebResult::DataProcessingError);
+    EXPECT_NE(bad->GetError().find("neither a PNG nor a JPEG"), std::string::npos) << bad->GetError();
     EXPECT_EQ(DownloadHandlerTexture::GetContent(*bad), nullptr);
     std::filesystem::remove_all(dir);
 }

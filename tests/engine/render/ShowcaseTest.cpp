@@ -28,30 +28,30 @@ TEST(Showcase, LoadsCleanlyAndItsPiecesWork) {
     SceneObject* crate = World::Get().Find("Crate");
     SceneObject* cart = World::Get().Find("Cart");
     ASSERT_TRUE(crate && cart);
-    EXPECT_LT(crate->transform().position().y, 0.0f);
-    EXPECT_GT(crate->transform().position().y, -0.3f);
+    EXPECT_LT(crate->GetTransform().GetPosition().y, 0.0f);
+    EXPECT_GT(crate->GetTransform().GetPosition().y, -0.3f);
     // Wheel centres rest 0.058 above the ground at -0.72; the body rides on its springs above them.
-    EXPECT_GT(cart->transform().position().y, -0.66f);
-    EXPECT_LT(cart->transform().position().y, -0.56f);
+    EXPECT_GT(cart->GetTransform().GetPosition().y, -0.66f);
+    EXPECT_LT(cart->GetTransform().GetPosition().y, -0.56f);
     // The wrench follows a drag.
     SceneObject* wrench = World::Get().Find("Wrench");
     ASSERT_TRUE(wrench);
     InputDriver in(h);
-    const Vec2 at = InputDriver::ScreenOf(wrench->transform().position().xy(), UICamera::list().front()->camera());
-    const Vec3 before = wrench->transform().localPosition();
+    const Vec2 at = InputDriver::ScreenOf(wrench->GetTransform().GetPosition().GetXY(), UICamera::GetList().front()->GetCamera());
+    const Vec3 before = wrench->GetTransform().GetLocalPosition();
     in.Drag(at, at + Vec2{-120, -60}, 6);
-    EXPECT_NEAR(wrench->transform().localPosition().x - before.x, -120, 1);
-    EXPECT_NEAR(wrench->transform().localPosition().y - before.y, -60, 1);
+    EXPECT_NEAR(wrench->GetTransform().GetLocalPosition().x - before.x, -120, 1);
+    EXPECT_NEAR(wrench->GetTransform().GetLocalPosition().y - before.y, -60, 1);
     // The strip of badges scrolls sideways inside its clip and stays within its ends.
     auto* strip = World::Get().Find("Strip")->GetComponent<UIScrollView>();
     ASSERT_TRUE(strip);
     const Vec2 s0 =
-        InputDriver::ScreenOf(World::Get().Find("Badge1")->transform().position().xy(), UICamera::list().front()->camera());
+        InputDriver::ScreenOf(World::Get().Find("Badge1")->GetTransform().GetPosition().GetXY(), UICamera::GetList().front()->GetCamera());
     in.Drag(s0, s0 + Vec2{-300, 0}, 6);
     h.RunFor(1.0);
     // 300 px and the momentum after it reach the far end: 7 badges of 766 units in a 406-unit clip.
-    EXPECT_GT(strip->panel()->clipOffset.x, 300);
-    EXPECT_LT(strip->panel()->clipOffset.x, 360.01f);
+    EXPECT_GT(strip->GetPanel()->clipOffset.x, 300);
+    EXPECT_LT(strip->GetPanel()->clipOffset.x, 360.01f);
     EXPECT_NEAR(strip->RestrictOffset().x, 0, 0.01f);
 }
 

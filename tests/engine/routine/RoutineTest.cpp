@@ -23,7 +23,7 @@ struct Recorder : Component {
             case WaitKind::FixedStep: co_await Wait::FixedStep(); break;
             case WaitKind::Predicate: co_await Wait::Until([] { return true; }); break;
         }
-        events.push_back("end@" + std::to_string(Time::frameCount()));
+        events.push_back("end@" + std::to_string(Time::GetFrameCount()));
     }
     Routine Child(int n) {
         for (int i = 0; i < n; ++i) co_await Wait::NextFrame();
@@ -31,7 +31,7 @@ struct Recorder : Component {
     }
     Routine Parent() {
         co_await Child(2);
-        events.push_back("parent resumed@" + std::to_string(Time::frameCount()));
+        events.push_back("parent resumed@" + std::to_string(Time::GetFrameCount()));
     }
     Routine Forever(int* ticks) {
         for (;;) {
@@ -53,7 +53,7 @@ TEST(Routine, RunsAtOnceUntilItsFirstWaitAndEveryWaitEndsInALaterFrame) {
         Harness h;
         h.RunFrames(1);
         Recorder* r = MakeRecorder();
-        const int64_t frame = Time::frameCount();
+        const int64_t frame = Time::GetFrameCount();
         r->StartRoutine(r->Waits(kind, 0));
         ASSERT_EQ(r->events, std::vector<std::string>{"begin"});
         h.RunFrames(1);
@@ -89,7 +89,7 @@ TEST(Routine, SecondsWaitEndsOnTheFirstFrameAtOrAfterItsTime) {
 TEST(Routine, AwaitedRoutineRunsToItsEndInsideTheCaller) {
     Harness h;
     Recorder* r = MakeRecorder();
-    const int64_t start = Time::frameCount();
+    const int64_t start = Time::GetFrameCount();
     r->StartRoutine(r->Parent());
     h.RunFrames(3);
     ASSERT_EQ(r->events.size(), 2u);
@@ -109,8 +109,8 @@ TEST(Routine, EndsWithItsOwnerOnDestroyDeactivateAndStopAll) {
     c->StartRoutine(c->Forever(&stopped));
     d->StartRoutine(d->Forever(&other));
     h.RunFrames(2);
-    World::Get().Destroy(a->gameObject());
-    b->gameObject()->SetActive(false);
+    World::Get().Destroy(a->GetGameObject());
+    b->GetGameObject()->SetActive(false);
     c->StopAllRoutines();
     const int before[3] = {destroyed, deactivated, stopped};
     h.RunFrames(5);
@@ -136,7 +136,7 @@ TEST(Routine, FixedStepAndEndOfFrameWaits) {
     Recorder* eof = MakeRecorder();
     fixed->StartRoutine(fixed->Waits(WaitKind::FixedStep, 0));
     eof->StartRoutine(eof->Waits(WaitKind::EndOfFrame, 0));
-    const int64_t frame = Time::frameCount();
+    const int64_t frame = Time::GetFrameCount();
     h.RunFrames(1);
     // 1/60 s is less than one 0.02 s step: the first frame steps nothing, the second does.
     EXPECT_EQ(eof->events.back(), "end@" + std::to_string(frame + 1));

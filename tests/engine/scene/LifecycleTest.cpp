@@ -13,7 +13,7 @@ std::vector<std::string>* g_log = nullptr;
 
 struct Hooks : Component {
     void Say(const char* what) {
-        if (g_log) g_log->push_back(gameObject()->GetName() + "." + what);
+        if (g_log) g_log->push_back(GetGameObject()->GetName() + "." + what);
     }
     void Awake() override { Say("Awake"); }
     void OnEnable() override { Say("OnEnable"); }
@@ -29,7 +29,7 @@ struct LifecycleTest : ::testing::Test {
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
     Hooks* Make(const char* name, SceneObject* parent = nullptr) {
-        return World::Get().CreateObject(name, parent ? &parent->transform() : nullptr)->AddComponent<Hooks>();
+        return World::Get().CreateObject(name, parent ? &parent->GetTransform() : nullptr)->AddComponent<Hooks>();
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossALife) {
     h.RunFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
     log.clear();
-    World::Get().Destroy(a->gameObject());
+    World::Get().Destroy(a->GetGameObject());
     EXPECT_TRUE(log.empty());  // deferred to the end of the frame
     h.RunFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy"}));
@@ -57,8 +57,8 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForAwakeAndChildrenFollowTheirParent) {
     log.clear();
     parent->SetActive(false);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
-    EXPECT_FALSE(parent->transform().GetChild(0)->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(parent->transform().GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(parent->GetTransform().GetChild(0)->GetGameObject()->IsActiveInHierarchy());
+    EXPECT_TRUE(parent->GetTransform().GetChild(0)->GetGameObject()->IsActiveSelf());
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
@@ -74,11 +74,11 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
 
 TEST_F(LifecycleTest, DestroyImmediateTakesChildrenAndNullsReferences) {
     Hooks* p = Make("p");
-    Hooks* c = Make("c", p->gameObject());
-    Ref<SceneObject> child(c->gameObject());
+    Hooks* c = Make("c", p->GetGameObject());
+    Ref<SceneObject> child(c->GetGameObject());
     Ref<Hooks> comp(c);
     log.clear();
-    World::Get().DestroyImmediate(p->gameObject());
+    World::Get().DestroyImmediate(p->GetGameObject());
     EXPECT_FALSE(child);
     EXPECT_FALSE(comp);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
@@ -107,7 +107,7 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneUnload) {
     w.SetActiveScene(scene);
     SceneObject* keep = w.CreateObject("keep");
     w.DontDestroyOnLoad(keep);
-    SceneObject* child = w.CreateObject("kid", &keep->transform());
+    SceneObject* child = w.CreateObject("kid", &keep->GetTransform());
     Ref<SceneObject> lose(w.CreateObject("lose"));
     w.UnloadScene(scene);
     EXPECT_FALSE(lose);
@@ -118,8 +118,8 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneUnload) {
 TEST_F(LifecycleTest, LookupByNamePathTypeChildrenAndParents) {
     World& w = World::Get();
     SceneObject* root = w.CreateObject("Root");
-    SceneObject* mid = w.CreateObject("Mid", &root->transform());
-    SceneObject* leaf = w.CreateObject("Leaf", &mid->transform());
+    SceneObject* mid = w.CreateObject("Mid", &root->GetTransform());
+    SceneObject* leaf = w.CreateObject("Leaf", &mid->GetTransform());
     Hooks* hk = leaf->AddComponent<Hooks>();
     EXPECT_EQ(w.Find("Leaf"), leaf);
     EXPECT_EQ(w.Find("Root/Mid/Leaf"), leaf);
@@ -149,8 +149,8 @@ WR_REGISTER_COMPONENT(Listener) {
 TEST_F(LifecycleTest, MessagesReachTheObjectOrItsActiveSubtree) {
     World& w = World::Get();
     SceneObject* root = w.CreateObject("r");
-    SceneObject* kid = w.CreateObject("k", &root->transform());
-    SceneObject* off = w.CreateObject("off", &root->transform());
+    SceneObject* kid = w.CreateObject("k", &root->GetTransform());
+    SceneObject* off = w.CreateObject("off", &root->GetTransform());
     auto* lr = root->AddComponent<Listener>();
     auto* lk = kid->AddComponent<Listener>();
     auto* lo = off->AddComponent<Listener>();
@@ -168,24 +168,24 @@ TEST_F(LifecycleTest, MessagesReachTheObjectOrItsActiveSubtree) {
 TEST_F(LifecycleTest, WorldTransformThroughTheParentChain) {
     World& w = World::Get();
     SceneObject* p = w.CreateObject("p");
-    p->transform().SetLocalPosition({10, 0, 0});
-    p->transform().SetLocalRotationDeg(90);
-    p->transform().SetLocalScale({2, 2, 1});
-    SceneObject* c = w.CreateObject("c", &p->transform());
-    c->transform().SetLocalPosition({1, 0, 0});
-    c->transform().SetLocalRotationDeg(45);
-    EXPECT_NEAR(c->transform().position().x, 10, 1e-4);
-    EXPECT_NEAR(c->transform().position().y, 2, 1e-4);
-    EXPECT_NEAR(c->transform().rotationDeg(), 135, 1e-4);
-    EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-4);
+    p->GetTransform().SetLocalPosition({10, 0, 0});
+    p->GetTransform().SetLocalRotationDeg(90);
+    p->GetTransform().SetLocalScale({2, 2, 1});
+    SceneObject* c = w.CreateObject("c", &p->GetTransform());
+    c->GetTransform().SetLocalPosition({1, 0, 0});
+    c->GetTransform().SetLocalRotationDeg(45);
+    EXPECT_NEAR(c->GetTransform().GetPosition().x, 10, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetPosition().y, 2, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetRotationDeg(), 135, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetLossyScale().x, 2, 1e-4);
     // Reparenting with world position kept leaves the world values unchanged.
-    c->transform().SetParent(nullptr, true);
-    EXPECT_NEAR(c->transform().localPosition().x, 10, 1e-4);
-    EXPECT_NEAR(c->transform().localPosition().y, 2, 1e-4);
-    EXPECT_NEAR(c->transform().localRotationDeg(), 135, 1e-4);
-    c->transform().SetParent(&p->transform(), true);
-    EXPECT_NEAR(c->transform().localPosition().x, 1, 1e-4);
-    EXPECT_NEAR(c->transform().localScale().x, 1, 1e-4);
+    c->GetTransform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->GetTransform().GetLocalPosition().x, 10, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetLocalPosition().y, 2, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetLocalRotationDeg(), 135, 1e-4);
+    c->GetTransform().SetParent(&p->GetTransform(), true);
+    EXPECT_NEAR(c->GetTransform().GetLocalPosition().x, 1, 1e-4);
+    EXPECT_NEAR(c->GetTransform().GetLocalScale().x, 1, 1e-4);
 }
 
 }  // namespace

@@ -118,14 +118,14 @@ TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
     EXPECT_EQ(f->target->hits, 4);
     ASSERT_EQ(f->list.size(), 2u);
     EXPECT_EQ(f->list[1]->GetName(), "Off");
-    EXPECT_FALSE(f->list[1]->activeSelf());
+    EXPECT_FALSE(f->list[1]->IsActiveSelf());
     EXPECT_EQ(f->prefab.path, "Prefabs/Nothing");
     EXPECT_TRUE(f->awokeWithFields);
-    EXPECT_EQ(f->other->tag(), "Player");
-    Transform& t = f->transform();
-    EXPECT_EQ(t.localPosition(), Vec3(1, 2, 3));
-    EXPECT_FLOAT_EQ(t.localRotationDeg(), 30);
-    EXPECT_EQ(t.localScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(f->other->GetTag(), "Player");
+    Transform& t = f->GetTransform();
+    EXPECT_EQ(t.GetLocalPosition(), Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(t.GetLocalRotationDeg(), 30);
+    EXPECT_EQ(t.GetLocalScale(), Vec3(2, 2, 2));
     EXPECT_EQ(h.CountLog("test.scene.json"), 0) << h.LogTexts().back();
 }
 
@@ -198,20 +198,20 @@ TEST(ObjectLoader, TemplatesNestAndCloneFromTheirFile) {
         SceneObject* big = o->FindChild("BigStar");
         ASSERT_NE(big, nullptr);
         EXPECT_NE(big->FindChild("Glow"), nullptr);
-        EXPECT_EQ(big->transform().localPosition(), Vec3(5, 0, 0));
+        EXPECT_EQ(big->GetTransform().GetLocalPosition(), Vec3(5, 0, 0));
         Fields* f = o->GetComponent<Fields>();
         ASSERT_TRUE(f->target);
-        EXPECT_EQ(f->target->gameObject(), big);
+        EXPECT_EQ(f->target->GetGameObject(), big);
         SceneObject* fromRef = ObjectLoader::Instantiate(f->prefab.Get());
         ASSERT_NE(fromRef, nullptr);
         EXPECT_EQ(fromRef->GetComponent<Target>()->hits, 1);
 
-        big->transform().SetLocalPosition({7, 1, 0});
-        SceneObject* copy = ObjectLoader::Clone(big, &o->transform());
+        big->GetTransform().SetLocalPosition({7, 1, 0});
+        SceneObject* copy = ObjectLoader::Clone(big, &o->GetTransform());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetName(), "BigStar(Clone)");
         EXPECT_NE(copy->FindChild("Glow"), nullptr);
-        EXPECT_EQ(copy->transform().localPosition(), Vec3(7, 1, 0));
+        EXPECT_EQ(copy->GetTransform().GetLocalPosition(), Vec3(7, 1, 0));
         EXPECT_NE(copy->GetComponent<Target>(), big->GetComponent<Target>());
     }
     std::filesystem::remove_all(dir);

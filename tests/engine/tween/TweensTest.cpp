@@ -40,7 +40,7 @@ TEST(Tweens, MoveWithDelayAndYoyoLoopsStartsFromWhereTheObjectIsAfterTheDelay) {
     int completed = 0;
     Tweens::Move(o, {100, 0, 0}, 0.5f).SetDelay(0.5f).SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++completed; });
     h.RunFrames(Frames(0.25));
-    o->transform().SetLocalPosition({20, 0, 0});  // moved during the delay: the start follows
+    o->GetTransform().SetLocalPosition({20, 0, 0});  // moved during the delay: the start follows
     struct Probe {
         double atSec;
         float x;
@@ -50,11 +50,11 @@ TEST(Tweens, MoveWithDelayAndYoyoLoopsStartsFromWhereTheObjectIsAfterTheDelay) {
     for (const Probe& p : probes) {
         h.RunFrames(Frames(p.atSec - now));
         now = p.atSec;
-        EXPECT_NEAR(o->transform().localPosition().x, p.x, 1e-2) << "at " << p.atSec;
+        EXPECT_NEAR(o->GetTransform().GetLocalPosition().x, p.x, 1e-2) << "at " << p.atSec;
     }
     EXPECT_EQ(completed, 1);
     h.RunFrames(30);
-    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 100);  // three loops end forward
+    EXPECT_FLOAT_EQ(o->GetTransform().GetLocalPosition().x, 100);  // three loops end forward
     EXPECT_FALSE(Tweens::IsTweening(o));
 }
 
@@ -65,7 +65,7 @@ TEST(Tweens, RestartLoopsForEverAndScaleAndFadeWorkOnTheirObject) {
     Tweens::Scale(o, {3, 3, 1}, 1).SetLoops(-1);
     Tweens::Fade(o, 0, 1).SetEase(Ease::Linear);
     h.RunFrames(Frames(2.5));
-    EXPECT_NEAR(o->transform().localScale().x, 2, 1e-2);  // half way into the third loop
+    EXPECT_NEAR(o->GetTransform().GetLocalScale().x, 2, 1e-2);  // half way into the third loop
     EXPECT_FLOAT_EQ(w->alpha, 0);
     EXPECT_TRUE(Tweens::IsTweening(o));
     EXPECT_EQ(Tweens::Count(), 1);
@@ -88,18 +88,18 @@ TEST(Tweens, KillOfOneObjectLeavesTheOthers) {
     Tweens::Move(b, {100, 0, 0}, 1);
     h.RunFrames(Frames(0.5));
     EXPECT_EQ(Tweens::Kill(a), 3);
-    const float ax = a->transform().localPosition().x, held = speed;
+    const float ax = a->GetTransform().GetLocalPosition().x, held = speed;
     h.RunFrames(Frames(1));
-    EXPECT_FLOAT_EQ(a->transform().localPosition().x, ax);  // stayed where it was
+    EXPECT_FLOAT_EQ(a->GetTransform().GetLocalPosition().x, ax);  // stayed where it was
     EXPECT_FLOAT_EQ(speed, held);
     EXPECT_EQ(completed, 0);
-    EXPECT_FLOAT_EQ(b->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(b->GetTransform().GetLocalPosition().x, 100);
 
     // Killing with complete jumps to the end and calls the completion.
     Tweens::Move(a, {-50, 0, 0}, 1).OnComplete([&] { ++completed; });
     h.RunFrames(1);
     EXPECT_EQ(Tweens::Kill(a, true), 1);
-    EXPECT_FLOAT_EQ(a->transform().localPosition().x, -50);
+    EXPECT_FLOAT_EQ(a->GetTransform().GetLocalPosition().x, -50);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Tweens::Kill(a), 0);
 }
@@ -164,7 +164,7 @@ TEST(Tweens, CallbacksMayStartAndKillTweens) {
     });
     h.RunFrames(Frames(0.25));
     EXPECT_EQ(second, 1);
-    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 5);
+    EXPECT_FLOAT_EQ(o->GetTransform().GetLocalPosition().x, 5);
     h.RunFrames(Frames(1));
     EXPECT_EQ(Tweens::Count(), 0);
 }

@@ -49,8 +49,8 @@ TEST(UITweener, StylesFollowTheClock) {
         Harness h;
         TweenPosition* t = MakeMover(c.style);
         h.RunFrames(Frames(c.atSec));
-        EXPECT_NEAR(t->transform().localPosition().x, c.x, 1e-3) << EnumName(c.style) << " at " << c.atSec;
-        EXPECT_EQ(t->enabled(), c.enabled) << EnumName(c.style) << " at " << c.atSec;
+        EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, c.x, 1e-3) << EnumName(c.style) << " at " << c.atSec;
+        EXPECT_EQ(t->IsEnabled(), c.enabled) << EnumName(c.style) << " at " << c.atSec;
     }
 }
 
@@ -58,9 +58,9 @@ TEST(UITweener, PingPongTurnsAroundAtEachEnd) {
     Harness h;
     TweenPosition* t = MakeMover(TweenStyle::PingPong);
     h.RunFrames(Frames(1.5));
-    EXPECT_EQ(t->direction(), -1);
+    EXPECT_EQ(t->GetDirection(), -1);
     h.RunFrames(Frames(1.0));
-    EXPECT_EQ(t->direction(), 1);
+    EXPECT_EQ(t->GetDirection(), 1);
 }
 
 TEST(UITweener, IgnoreTimeScaleRunsAtTimeScaleZeroAndTheOtherWaits) {
@@ -71,12 +71,12 @@ TEST(UITweener, IgnoreTimeScaleRunsAtTimeScaleZeroAndTheOtherWaits) {
     TweenPosition* game = MakeMover(TweenStyle::Once);
     Time::SetTimeScale(0);
     h.RunFrames(Frames(0.75));
-    EXPECT_NEAR(real->transform().localPosition().x, 50, 1e-3);
-    EXPECT_FLOAT_EQ(game->transform().localPosition().x, 0);
-    EXPECT_FLOAT_EQ(game->tweenFactor(), 0);
+    EXPECT_NEAR(real->GetTransform().GetLocalPosition().x, 50, 1e-3);
+    EXPECT_FLOAT_EQ(game->GetTransform().GetLocalPosition().x, 0);
+    EXPECT_FLOAT_EQ(game->GetTweenFactor(), 0);
     Time::SetTimeScale(2);
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(game->transform().localPosition().x, 50, 1e-3);
+    EXPECT_NEAR(game->GetTransform().GetLocalPosition().x, 50, 1e-3);
     Time::SetTimeScale(1);
 }
 
@@ -88,20 +88,20 @@ TEST(UITweener, PlayReverseRunsBackFromWhereItStands) {
     h.RunFrames(Frames(0.5));
     t->PlayReverse();  // from the middle, back to the start
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(t->transform().localPosition().x, 25, 1e-3);
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 25, 1e-3);
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(t->transform().localPosition().x, 0, 1e-4);
-    EXPECT_FALSE(t->enabled());
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 0, 1e-4);
+    EXPECT_FALSE(t->IsEnabled());
     EXPECT_EQ(finished, 1);
 
     // ResetToBeginning is the start of the direction last played: the reverse start is `to`.
     t->ResetToBeginning();
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 100);
     // Restart always goes forward from `from`.
     t->Restart();
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 0);
     h.RunFrames(Frames(1));
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 100);
     EXPECT_EQ(finished, 2);
 }
 
@@ -117,7 +117,7 @@ TEST(UITweener, FinishedCallbacksRunOnceInOrderAndMayPlayTheTweenAgain) {
     Harness h;
     TweenPosition* t = MakeMover(TweenStyle::Once, 0.5f);
     auto* rx = World::Get().CreateObject("rx")->AddComponent<FinishReceiver>();
-    t->eventReceiver = rx->gameObject();
+    t->eventReceiver = rx->GetGameObject();
     t->callWhenFinished = "Done";
     std::vector<std::string> order;
     UITweener* seen = nullptr;
@@ -134,8 +134,8 @@ TEST(UITweener, FinishedCallbacksRunOnceInOrderAndMayPlayTheTweenAgain) {
     EXPECT_EQ(rx->calls.size(), 2u);
     EXPECT_EQ(seen, t);
     EXPECT_EQ(UITweener::current, nullptr);
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 0);  // back at the start after the reverse run
-    EXPECT_FALSE(t->enabled());
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 0);  // back at the start after the reverse run
+    EXPECT_FALSE(t->IsEnabled());
 }
 
 TEST(UITweener, DisabledMeansStoppedAndEnabledMeansRunning) {
@@ -144,16 +144,16 @@ TEST(UITweener, DisabledMeansStoppedAndEnabledMeansRunning) {
     h.RunFrames(Frames(0.25));
     t->SetEnabled(false);
     h.RunFrames(Frames(0.5));
-    EXPECT_NEAR(t->transform().localPosition().x, 25, 1e-3);
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 25, 1e-3);
     t->SetEnabled(true);
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(t->transform().localPosition().x, 50, 1e-3);
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 50, 1e-3);
     // An inactive object holds its tween too.
-    t->gameObject()->SetActive(false);
+    t->GetGameObject()->SetActive(false);
     h.RunFrames(10);
-    t->gameObject()->SetActive(true);
+    t->GetGameObject()->SetActive(true);
     h.RunFrames(Frames(0.25));
-    EXPECT_NEAR(t->transform().localPosition().x, 75, 1e-3);
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 75, 1e-3);
 }
 
 TEST(UITweener, DelayWaitsBeforeEachStartAndCarriesTheRestOfItsFrame) {
@@ -161,12 +161,12 @@ TEST(UITweener, DelayWaitsBeforeEachStartAndCarriesTheRestOfItsFrame) {
     TweenPosition* t = MakeMover(TweenStyle::Once);
     t->delay = 0.5f;
     h.RunFrames(Frames(0.5) - 1);
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 0);
     h.RunFrames(Frames(0.5) + 1);
-    EXPECT_NEAR(t->transform().localPosition().x, 50, 1e-3);
+    EXPECT_NEAR(t->GetTransform().GetLocalPosition().x, 50, 1e-3);
     t->Restart();  // the delay applies again
     h.RunFrames(Frames(0.25));
-    EXPECT_FLOAT_EQ(t->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(t->GetTransform().GetLocalPosition().x, 0);
 }
 
 TEST(UITweener, CurveReplacesTheEasingMethod) {
@@ -177,8 +177,8 @@ TEST(UITweener, CurveReplacesTheEasingMethod) {
     curved->method = Ease::QuadIn;
     curved->animationCurve = AnimationCurve({{0, 0, 0, 0}, {0.5f, 2, 0, 0}, {1, 1, 0, 0}});  // overshoots to 2
     h.RunFrames(Frames(0.5));
-    EXPECT_NEAR(eased->transform().localPosition().x, 25, 1e-3);
-    EXPECT_NEAR(curved->transform().localPosition().x, 200, 1e-3);
+    EXPECT_NEAR(eased->GetTransform().GetLocalPosition().x, 25, 1e-3);
+    EXPECT_NEAR(curved->GetTransform().GetLocalPosition().x, 200, 1e-3);
 }
 
 struct StepRecorder : Component {
@@ -187,11 +187,11 @@ struct StepRecorder : Component {
     // Started inside a frame, as game code always is.
     void Start() override { StartRoutine(Steps()); }
     Routine Steps() {
-        const Vec3 s = transform().localScale();
+        const Vec3 s = GetTransform().GetLocalScale();
         for (auto [factor, sec] : steps) {
-            TweenScale::Begin(gameObject(), sec, s * factor);
+            TweenScale::Begin(GetGameObject(), sec, s * factor);
             co_await Wait::Seconds(sec);
-            scales.push_back(transform().localScale().x);
+            scales.push_back(GetTransform().GetLocalScale().x);
         }
     }
 };
@@ -201,7 +201,7 @@ TEST(UITweener, BeginArrivesWhenAWaitOfTheSameLengthEnds) {
     // factor, so the chain never drifts.
     Harness h;
     SceneObject* o = World::Get().CreateObject("button");
-    o->transform().SetLocalScale({2, 2, 1});
+    o->GetTransform().SetLocalScale({2, 2, 1});
     auto* r = o->AddComponent<StepRecorder>();
     r->steps = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f}, {1.0f, 0.07f}};
     h.RunFor(0.5);
@@ -223,13 +223,13 @@ TEST(UITweener, BeginResetsATweenToAPlainOneShot) {
     EXPECT_EQ(t->style, TweenStyle::Once);
     EXPECT_TRUE(t->onFinished.empty());
     h.RunFrames(Frames(0.5));
-    EXPECT_FLOAT_EQ(o->transform().localScale().x, 3);
-    EXPECT_FALSE(t->enabled());
+    EXPECT_FLOAT_EQ(o->GetTransform().GetLocalScale().x, 3);
+    EXPECT_FALSE(t->IsEnabled());
 
     // No duration: there at once, finished on the next advance.
     int done = 0;
     TweenPosition::Begin(o, 0, {7, 8, 0})->onFinished.push_back([&] { ++done; });
-    EXPECT_EQ(o->transform().localPosition(), Vec3(7, 8, 0));
+    EXPECT_EQ(o->GetTransform().GetLocalPosition(), Vec3(7, 8, 0));
     h.RunFrames(1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(TweenScale::Begin(nullptr, 1, {1, 1, 1}), nullptr);
@@ -239,12 +239,12 @@ TEST(UITweener, TweenTransformFliesOntoItsTargetTheShortWayRound) {
     Harness h;
     World& w = World::Get();
     SceneObject* parent = w.CreateObject("parent");
-    parent->transform().SetLocalScale({2, 2, 1});
-    SceneObject* part = w.CreateObject("part", &parent->transform());
-    part->transform().SetLocalRotationDeg(170);
+    parent->GetTransform().SetLocalScale({2, 2, 1});
+    SceneObject* part = w.CreateObject("part", &parent->GetTransform());
+    part->GetTransform().SetLocalRotationDeg(170);
     SceneObject* slot = w.CreateObject("slot");
-    slot->transform().SetPosition({100, 50, 0});
-    slot->transform().SetRotationDeg(-170);
+    slot->GetTransform().SetPosition({100, 50, 0});
+    slot->GetTransform().SetRotationDeg(-170);
 
     auto* t = part->AddComponent<TweenTransform>();
     t->SetEnabled(false);
@@ -254,27 +254,27 @@ TEST(UITweener, TweenTransformFliesOntoItsTargetTheShortWayRound) {
     t->parentWhenFinished = true;
     t->Restart();
     h.RunFrames(Frames(0.5));
-    EXPECT_NEAR(part->transform().position().x, 50, 1e-3);
-    EXPECT_NEAR(part->transform().position().y, 25, 1e-3);
-    EXPECT_NEAR(std::fabs(part->transform().rotationDeg()), 180, 1e-3);  // through 180, not through 0
+    EXPECT_NEAR(part->GetTransform().GetPosition().x, 50, 1e-3);
+    EXPECT_NEAR(part->GetTransform().GetPosition().y, 25, 1e-3);
+    EXPECT_NEAR(std::fabs(part->GetTransform().GetRotationDeg()), 180, 1e-3);  // through 180, not through 0
     h.RunFrames(Frames(0.5));
-    EXPECT_NEAR(part->transform().position().x, 100, 1e-3);
-    EXPECT_NEAR(part->transform().position().y, 50, 1e-3);
-    EXPECT_NEAR(math::WrapAngle(part->transform().rotationDeg() + 170), 0, 1e-3);
-    EXPECT_EQ(part->transform().parent(), &slot->transform());
+    EXPECT_NEAR(part->GetTransform().GetPosition().x, 100, 1e-3);
+    EXPECT_NEAR(part->GetTransform().GetPosition().y, 50, 1e-3);
+    EXPECT_NEAR(math::WrapAngle(part->GetTransform().GetRotationDeg() + 170), 0, 1e-3);
+    EXPECT_EQ(part->GetTransform().GetParent(), &slot->GetTransform());
 }
 
 TEST(UITweener, TweenTransformFromItselfStartsWhereTheObjectIsWhenTheDelayEnds) {
     Harness h;
     SceneObject* part = World::Get().CreateObject("part");
     SceneObject* slot = World::Get().CreateObject("slot");
-    slot->transform().SetPosition({100, 0, 0});
+    slot->GetTransform().SetPosition({100, 0, 0});
     TweenTransform::Begin(part, 0.5f, slot, 0.5f);
     h.RunFrames(Frames(0.25));
-    part->transform().SetPosition({0, 40, 0});  // dragged during the delay
+    part->GetTransform().SetPosition({0, 40, 0});  // dragged during the delay
     h.RunFrames(Frames(0.5));
-    EXPECT_NEAR(part->transform().position().x, 50, 1e-2);
-    EXPECT_NEAR(part->transform().position().y, 20, 1e-2);
+    EXPECT_NEAR(part->GetTransform().GetPosition().x, 50, 1e-2);
+    EXPECT_NEAR(part->GetTransform().GetPosition().y, 20, 1e-2);
 }
 
 TEST(UITweener, TweenAlphaSetsWhatDrawsTheObject) {
@@ -283,7 +283,7 @@ TEST(UITweener, TweenAlphaSetsWhatDrawsTheObject) {
     auto* widget = w.CreateObject("widget")->AddComponent<UIWidget>();
     auto* panel = w.CreateObject("panel")->AddComponent<UIPanel>();
     auto* sprite = w.CreateObject("sprite")->AddComponent<SpriteRenderer>();
-    for (SceneObject* o : {widget->gameObject(), panel->gameObject(), sprite->gameObject()}) {
+    for (SceneObject* o : {widget->GetGameObject(), panel->GetGameObject(), sprite->GetGameObject()}) {
         auto* t = TweenAlpha::Begin(o, 0.5f, 0.2f);
         ASSERT_NE(t, nullptr);
         EXPECT_FLOAT_EQ(t->from, 1);
@@ -299,9 +299,9 @@ TEST(UITweener, TweenAlphaSetsWhatDrawsTheObject) {
 
     // Nothing to fade: the tween runs harmlessly and reads alpha 1.
     auto* bare = TweenAlpha::Begin(w.CreateObject("bare"), 0.1f, 0);
-    EXPECT_FLOAT_EQ(bare->value(), 1);
+    EXPECT_FLOAT_EQ(bare->GetValue(), 1);
     h.RunFrames(10);
-    EXPECT_FALSE(bare->enabled());
+    EXPECT_FALSE(bare->IsEnabled());
 }
 
 TEST(UITweener, ScenesSetTweenFieldsByName) {
@@ -322,12 +322,12 @@ TEST(UITweener, ScenesSetTweenFieldsByName) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->style, TweenStyle::PingPong);
     EXPECT_EQ(t->method, Ease::SineInOut);
-    EXPECT_EQ(t->animationCurve.length(), 2u);
+    EXPECT_EQ(t->animationCurve.GetLength(), 2u);
     EXPECT_TRUE(t->ignoreTimeScale);
     Time::SetTimeScale(0);
     h.RunFrames(Frames(0.25));
     Time::SetTimeScale(1);
-    EXPECT_NEAR(o->transform().localScale().x, 1.5f, 1e-3);  // the linear curve wins over the method
+    EXPECT_NEAR(o->GetTransform().GetLocalScale().x, 1.5f, 1e-3);  // the linear curve wins over the method
     EXPECT_EQ(h.CountLog("error"), 0);
 }
 

@@ -23,7 +23,7 @@ struct List {
     UiScene ui = UiScene::Make();
     InputDriver in{h};
     UIPanel* panel = ui.Panel("List", 1);
-    UIScrollView* view = panel->gameObject()->AddComponent<UIScrollView>();
+    UIScrollView* view = panel->GetGameObject()->AddComponent<UIScrollView>();
     std::vector<UISprite*> rows;
     int clicks = 0;
 
@@ -32,9 +32,9 @@ struct List {
         panel->SetRect(0, 0, 200, 200);
         for (int i = 0; i < 10; ++i) {
             UISprite* row = ui.Button("Row" + std::to_string(i), {0, 75.0f - 50.0f * static_cast<float>(i)}, 180, 50,
-                                      Color{1, 0, 0, 1}, 0, panel->gameObject());
-            row->gameObject()->AddComponent<UIDragScrollView>();
-            if (i == 0) UIEventListener::Get(row->gameObject()).onClick = [this](SceneObject*) { ++clicks; };
+                                      Color{1, 0, 0, 1}, 0, panel->GetGameObject());
+            row->GetGameObject()->AddComponent<UIDragScrollView>();
+            if (i == 0) UIEventListener::Get(row->GetGameObject()).onClick = [this](SceneObject*) { ++clicks; };
             rows.push_back(row);
         }
         h.RunFrames(1);
@@ -48,7 +48,7 @@ TEST(ScrollView, FollowsTheFingerCarriesOnAndStaysInside) {
     l.in.Down(c);
     for (int i = 1; i <= 10; ++i) l.in.Move(c + Vec2{0, 15.0f * static_cast<float>(i)});
     EXPECT_NEAR(l.Scrolled(), 150, 0.5f) << "content follows the finger up";
-    EXPECT_NEAR(l.rows[0]->transform().position().y * 384, 75 + 150, 0.5f);
+    EXPECT_NEAR(l.rows[0]->GetTransform().GetPosition().y * 384, 75 + 150, 0.5f);
     l.in.Up(c + Vec2{0, 150});
     l.h.RunFor(1.0);
     EXPECT_GT(l.Scrolled(), 150) << "it carried on after the release";
@@ -87,7 +87,7 @@ TEST(ScrollView, ItemsStillTakeTapsAndResetPutsItBack) {
     EXPECT_EQ(l.clicks, 1) << "a scroll is no click";
     l.view->ResetPosition();
     EXPECT_NEAR(l.Scrolled(), 0, 0.01f);
-    EXPECT_NEAR(l.panel->transform().localPosition().y, 0, 0.01f);
+    EXPECT_NEAR(l.panel->GetTransform().GetLocalPosition().y, 0, 0.01f);
 }
 
 }  // namespace

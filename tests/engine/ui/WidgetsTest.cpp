@@ -29,7 +29,7 @@ TEST(Widgets, UIRootScalesDesignHeightToTwoWorldUnits) {
     Harness h(cfg);
     UiScene s = UiScene::Make();
     auto* root = s.root->GetComponent<UIRoot>();
-    EXPECT_FLOAT_EQ(s.root->transform().localScale().x, 2.0f / 768.0f);
+    EXPECT_FLOAT_EQ(s.root->GetTransform().GetLocalScale().x, 2.0f / 768.0f);
     EXPECT_NEAR(root->ActiveWidth(), 768.0f * 1280 / 720, 0.01f);
     // 384 design units up from the centre is the top edge of the screen, whatever its size.
     const Vec2 top = s.Screen({0, 384});
@@ -107,7 +107,7 @@ std::string PngBytes(int w, int h, uint32_t argb) {
     SDL_FillRect(s, nullptr, argb);
     std::string out;
     // Through a file of the test's data folder: saving to memory needs a buffer of known size.
-    const std::string path = Platform::persistentDataPath() + "/p.png";
+    const std::string path = Platform::GetPersistentDataPath() + "/p.png";
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -121,7 +121,7 @@ std::string PngBytes(int w, int h, uint32_t argb) {
 TEST(Widgets, TextureFromDownloadedBytes) {
     Harness h;
     UiScene s = UiScene::Make();
-    SceneObject* o = World::Get().CreateObject("Poster", &s.root->transform());
+    SceneObject* o = World::Get().CreateObject("Poster", &s.root->GetTransform());
     auto* tex = o->AddComponent<UITexture>();
     ASSERT_TRUE(tex->LoadFromBytes(PngBytes(30, 20, 0xFF00C000), "poster.png"));
     tex->MakePixelPerfect();
@@ -141,8 +141,8 @@ TEST(Widgets, LabelDrawsChineseAndLatinGlyphs) {
     Harness h;
     UiScene s = UiScene::Make();
     auto make = [&](const std::string& name, const std::string& text, float y) {
-        SceneObject* o = World::Get().CreateObject(name, &s.root->transform());
-        o->transform().SetLocalPosition({0, y, 0});
+        SceneObject* o = World::Get().CreateObject(name, &s.root->GetTransform());
+        o->GetTransform().SetLocalPosition({0, y, 0});
         auto* l = o->AddComponent<UILabel>();
         l->fontSize = 40;
         l->SetText(text);
@@ -159,7 +159,7 @@ TEST(Widgets, LabelDrawsChineseAndLatinGlyphs) {
     PixelProbe p;
     ASSERT_TRUE(p.Capture());
     auto inked = [&](UILabel* l) {
-        const Vec2 c = s.Screen(l->transform().localPosition().xy());
+        const Vec2 c = s.Screen(l->GetTransform().GetLocalPosition().GetXY());
         const int hw = l->width / 2, hh = l->height / 2;
         return p.CountDifferent(static_cast<int>(c.x) - hw, static_cast<int>(c.y) - hh, static_cast<int>(c.x) + hw,
                                 static_cast<int>(c.y) + hh, kBlack, 40);
@@ -173,7 +173,7 @@ TEST(Widgets, LabelDrawsChineseAndLatinGlyphs) {
 TEST(Widgets, LabelWrapsShrinksAndSurvivesBadText) {
     Harness h;
     UiScene s = UiScene::Make();
-    SceneObject* o = World::Get().CreateObject("label", &s.root->transform());
+    SceneObject* o = World::Get().CreateObject("label", &s.root->GetTransform());
     auto* l = o->AddComponent<UILabel>();
     l->fontSize = 30;
     l->overflowMethod = LabelOverflow::ResizeHeight;
@@ -184,8 +184,8 @@ TEST(Widgets, LabelWrapsShrinksAndSurvivesBadText) {
     l->overflowMethod = LabelOverflow::ShrinkContent;
     l->height = 40;
     l->ProcessText();
-    EXPECT_LT(l->finalFontSize(), 30);
-    EXPECT_LE(l->printedSize().y, 40);
+    EXPECT_LT(l->GetFinalFontSize(), 30);
+    EXPECT_LE(l->GetPrintedSize().y, 40);
     // Broken UTF-8 and an empty text draw without trouble.
     l->SetText(std::string("ab\xff\xfe cd \xe4\xbd"));
     l->SetText("");

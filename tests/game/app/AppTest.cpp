@@ -30,7 +30,7 @@ int CountNamed(const std::string& name) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->GetName() == name) ++n;
-        for (Transform* c : o->transform().children()) stack.push_back(c->gameObject());
+        for (Transform* c : o->GetTransform().GetChildren()) stack.push_back(c->GetGameObject());
     }
     return n;
 }
@@ -41,15 +41,15 @@ TEST(App, FirstServiceCallMakesExactlyOneRootWithEveryManagerAsChild) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(App::Data(), data);
     EXPECT_EQ(CountNamed("App"), 1);
-    SceneObject* root = App::Instance()->gameObject();
-    EXPECT_EQ(root->transform().parent(), nullptr);
-    EXPECT_EQ(root->sceneHandle(), World::kPersistentScene);
+    SceneObject* root = App::Instance()->GetGameObject();
+    EXPECT_EQ(root->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(root->GetSceneHandle(), World::kPersistentScene);
     // The configured children and the made ones, each once, each a direct child of the root.
     for (const char* name : {"MgrData", "MgrLanguage", "MgrTool", "MgrResource", "MgrBundle", "MgrAudio", "MgrPrefab", "MgrLevel"}) {
         EXPECT_EQ(CountNamed(name), 1) << name;
         ASSERT_NE(root->FindChild(name), nullptr) << name;
     }
-    EXPECT_EQ(App::Tool()->gameObject()->transform().parent(), &root->transform());
+    EXPECT_EQ(App::Tool()->GetGameObject()->GetTransform().GetParent(), &root->GetTransform());
     EXPECT_NE(App::Language(), nullptr);
     EXPECT_NE(App::Audio(), nullptr);
     EXPECT_NE(App::Level(), nullptr);
@@ -73,7 +73,7 @@ TEST(App, ConfiguredManagerChildIsKeptAndMissingOnesAreMade) {
     {
         Harness h(cfg);
         ASSERT_NE(App::Audio(), nullptr);
-        EXPECT_EQ(App::Audio()->gameObject()->GetName(), "Sound Service");
+        EXPECT_EQ(App::Audio()->GetGameObject()->GetName(), "Sound Service");
         EXPECT_EQ(CountNamed("MgrAudio"), 0);
         EXPECT_EQ(CountNamed("MgrTool"), 1);
     }
@@ -120,13 +120,13 @@ TEST(App, DefaultSceneManagerIsMadeAgainAfterASceneChange) {
     Harness h;
     MgrScene* first = App::Scene();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject()->GetName(), "MgrScene");
+    EXPECT_EQ(first->GetGameObject()->GetName(), "MgrScene");
     EXPECT_EQ(App::Scene(), first);
     SceneManager::LoadScene("splash");
     h.RunFrames(1);
     MgrScene* second = App::Scene();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second->gameObject()->sceneHandle(), World::kPersistentScene);
+    EXPECT_NE(second->GetGameObject()->GetSceneHandle(), World::kPersistentScene);
     EXPECT_EQ(CountNamed("MgrScene"), 1);
 }
 
@@ -169,7 +169,7 @@ TEST(App, MobilePlatformsTargetSixtyFrames) {
     cfg.platform = "Android";
     Harness h(cfg);
     App::Instance();
-    EXPECT_EQ(Platform::targetFrameRate(), 60);
+    EXPECT_EQ(Platform::GetTargetFrameRate(), 60);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
     MgrBundle::AssetCallback Callback() {
         return [this](std::shared_ptr<Asset> a) {
             ++calls;
-            calledAtFrame = Time::frameCount();
+            calledAtFrame = Time::GetFrameCount();
             received = a;
             if (instantiate)
                 if (auto p = std::dynamic_pointer_cast<PrefabAsset>(a)) made = ObjectLoader::Instantiate(p);
@@ -82,7 +82,7 @@ TEST_F(MgrBundleTest, ClosedBundleCallsBackAfterItsDownloadAndIsClosedAfterwards
     EXPECT_EQ(bundles->streamingPrefix, "file://" + m_streaming + "/");
     h.RunFrames(1);
     BundleClient* client = NewClient();
-    const int64_t asked = Time::frameCount();
+    const int64_t asked = Time::GetFrameCount();
     client->Ask("tractor", "tractor", true);
     EXPECT_EQ(client->calls, 0);  // a closed bundle is read first
     h.RunFrames(1);
@@ -182,7 +182,7 @@ TEST_F(MgrBundleTest, DownloadRunsOnTheServiceSoItEndsAfterTheCallerIsGone) {
     BundleClient* client = NewClient();
     int calls = 0;
     StartRoutineOn(client, [&calls](std::shared_ptr<Asset>) { ++calls; });
-    World::Get().DestroyImmediate(client->gameObject());  // gone before the download ends
+    World::Get().DestroyImmediate(client->GetGameObject());  // gone before the download ends
     h.RunFrames(3);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(bundles->IsOpen("tractor"));  // open until the next UnloadAll
@@ -194,7 +194,7 @@ TEST_F(MgrBundleTest, AndroidPrefixIsThePlainPathAndStillReads) {
     Harness h(Config("Android"));
     MgrBundle* bundles = App::Bundle();
     h.RunFrames(1);
-    EXPECT_EQ(bundles->streamingPrefix, Platform::streamingAssetsPath() + "/");
+    EXPECT_EQ(bundles->streamingPrefix, Platform::GetStreamingAssetsPath() + "/");
     BundleClient* client = NewClient();
     client->Ask("tractor", "tractor", true);
     h.RunFrames(2);

@@ -233,7 +233,7 @@ TEST(MgrLevel, TeardownClearsTheOldSceneBeforeItIsReplaced) {
     FadeScene* overlay = FadeScene::Instance();
     // An object kept across scene changes (a floating button) keeps its widgets and listener.
     SceneObject* kept = World::Get().CreateObject("Kept");
-    SceneObject* keptChild = World::Get().CreateObject("Picture", &kept->transform());
+    SceneObject* keptChild = World::Get().CreateObject("Picture", &kept->GetTransform());
     Ref<UISprite> keptSprite = kept->AddComponent<UISprite>();
     Ref<UITexture> keptTexture = keptChild->AddComponent<UITexture>();
     int keptClicks = 0;
@@ -258,7 +258,7 @@ TEST(MgrLevel, TeardownClearsTheOldSceneBeforeItIsReplaced) {
     ASSERT_TRUE(keptSprite && keptTexture && keptListener);
     keptListener->OnClick();
     EXPECT_EQ(keptClicks, 1) << "the kept listener still answers";
-    EXPECT_EQ(overlay->gameObject()->GetName(), "Fade Scene");
+    EXPECT_EQ(overlay->GetGameObject()->GetName(), "Fade Scene");
 }
 
 TEST(MgrLevel, RequestsOnTheLoadingScreenWaitForTheTransitionToEnd) {

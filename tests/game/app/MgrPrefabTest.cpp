@@ -44,16 +44,16 @@ TEST(MgrPrefabNumberGate, OpensUnderTheRootNamedUIRootWithItsTransformReset) {
     int passed = 0;
     SceneObject* view = App::Prefab()->OpenNumberGate([&] { ++passed; });
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->transform().parent(), &root->transform());
-    EXPECT_EQ(view->transform().localPosition(), Vec3(0, 0, 0));
-    EXPECT_EQ(view->transform().localRotationDeg(), 0);
-    EXPECT_EQ(view->transform().localScale(), Vec3(1, 1, 1));
-    EXPECT_EQ(view->layer(), 5);
+    EXPECT_EQ(view->GetTransform().GetParent(), &root->GetTransform());
+    EXPECT_EQ(view->GetTransform().GetLocalPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(view->GetTransform().GetLocalRotationDeg(), 0);
+    EXPECT_EQ(view->GetTransform().GetLocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(view->GetLayer(), 5);
     auto* gate = view->GetComponent<NumLockView>();
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(gate->successAction());
-    EXPECT_FALSE(gate->cancelAction());
-    gate->successAction()();
+    ASSERT_TRUE(gate->GetSuccessAction());
+    EXPECT_FALSE(gate->GetCancelAction());
+    gate->GetSuccessAction()();
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(h.CountLog(kWrongName), 0);
     EXPECT_EQ(h.CountLog(kNoRoot), 0);
@@ -123,8 +123,8 @@ TEST(ViewBase, ShowsOnlyTheCurrentLanguagesPartsAndNamesItsCode) {
         EXPECT_EQ(base->language, c.code) << EnumName(c.language);
         for (const char* code : codes) {
             const bool want = std::string(code) == c.code;
-            EXPECT_EQ(view->FindChild(std::string("Texts/Title_") + code)->activeSelf(), want) << c.code << " " << code;
-            EXPECT_EQ(view->FindChild(std::string("Art_") + code)->activeSelf(), want) << c.code << " " << code;
+            EXPECT_EQ(view->FindChild(std::string("Texts/Title_") + code)->IsActiveSelf(), want) << c.code << " " << code;
+            EXPECT_EQ(view->FindChild(std::string("Art_") + code)->IsActiveSelf(), want) << c.code << " " << code;
         }
         (void)root;
     }
@@ -139,7 +139,7 @@ TEST(ViewBase, LanguagesOutsideTheViewsListsShowNothingButStillNameTheirCode) {
     ASSERT_NE(view, nullptr);
     h.RunFrames(1);
     EXPECT_EQ(view->GetComponent<ViewBase>()->language, "KO");
-    EXPECT_FALSE(view->FindChild("Art_EN")->activeSelf());
+    EXPECT_FALSE(view->FindChild("Art_EN")->IsActiveSelf());
     EXPECT_EQ(ViewBase::CodeFor(-1), "EN");
     EXPECT_EQ(ViewBase::CodeFor(26), "EN");
     EXPECT_EQ(ViewBase::CodeFor(static_cast<int>(LanguageType::ChineseTraditional)), "HK");

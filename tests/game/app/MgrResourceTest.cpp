@@ -27,7 +27,7 @@ TEST(MgrResource, EachRootReadsItsOwnSubFolderAndUnknownRootsYieldNothing) {
         auto clip = res->Load<AudioClip>("button_press", ResourceRoot::AudioRoot);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->path, "Audios/button_press");
-        EXPECT_NEAR(clip->length(), 0.2, 1e-6);
+        EXPECT_NEAR(clip->GetLength(), 0.2, 1e-6);
         auto json = res->Load<TextAsset>("button_press", ResourceRoot::JsonRoot);
         ASSERT_NE(json, nullptr);
         EXPECT_EQ(json->path, "Jsons/button_press");

@@ -26,14 +26,14 @@ int CountObjects(const std::string& name) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->GetName() == name && !o->IsDestroying()) ++n;
-        for (Transform* c : o->transform().children()) stack.push_back(c->gameObject());
+        for (Transform* c : o->GetTransform().GetChildren()) stack.push_back(c->GetGameObject());
     }
     return n;
 }
 
 std::string ParentName(AudioSource* src) {
-    Transform* p = src->gameObject()->transform().parent();
-    return p ? p->gameObject()->GetName() : std::string();
+    Transform* p = src->GetGameObject()->GetTransform().GetParent();
+    return p ? p->GetGameObject()->GetName() : std::string();
 }
 
 class MgrAudioTest : public testing::Test {
@@ -72,7 +72,7 @@ protected:
 TEST_F(MgrAudioTest, NamedChannelPlaysOnceAtATimeAndReleasesAfterTheClip) {
     AudioSource* a = m_audio->Play("cheers", false, 1, 1);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->gameObject()->GetName(), "Audio:cheers");
+    EXPECT_EQ(a->GetGameObject()->GetName(), "Audio:cheers");
     EXPECT_EQ(ParentName(a), MgrAudio::kAudioRootName);
     m_h->RunFrames(3);
     EXPECT_EQ(m_audio->Play("cheers", true, 0.2f, 2), a);  // playing: nothing changes
@@ -96,9 +96,9 @@ TEST_F(MgrAudioTest, OverlapChannelStacksOneShotsThatEachEndWithTheirClip) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(ParentName(a), MgrAudio::kMultRootName);
-    EXPECT_TRUE(a->isPlaying());
-    EXPECT_TRUE(b->isPlaying());
-    EXPECT_NE(a->channel(), b->channel());
+    EXPECT_TRUE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+    EXPECT_NE(a->GetChannel(), b->GetChannel());
     EXPECT_EQ(CountObjects("MultAudio:button_press"), 2);
     EXPECT_EQ(m_audio->TrackedCount(), 0u);  // one-shots are never entered in the table
     // The same button on the named channel: the second press finds it playing.
@@ -116,9 +116,9 @@ TEST_F(MgrAudioTest, FinishedNamedSoundReplaysOnItsSourceUntilTheFirstCleanUpIsD
     AudioSource* a = m_audio->Play("cheers", false, 1, 1);
     Ref<AudioSource> ref = a;
     m_h->RunFor(0.6);
-    EXPECT_FALSE(a->isPlaying());
+    EXPECT_FALSE(a->IsPlaying());
     EXPECT_EQ(m_audio->Play("cheers", false, 1, 1), a);
-    EXPECT_TRUE(a->isPlaying());
+    EXPECT_TRUE(a->IsPlaying());
     EXPECT_EQ(Starts("cheers"), 2);
     m_h->RunFor(0.35);
     EXPECT_TRUE(ref);
@@ -131,18 +131,18 @@ TEST_F(MgrAudioTest, PausedHumResumesWhereItWasAndStopKeepsTheEntry) {
     AudioSource* hum = m_audio->Play("truck_loop", true, 1, 1);
     m_h->RunFor(0.3);
     m_audio->Pause("truck_loop");
-    EXPECT_FALSE(hum->isPlaying());
+    EXPECT_FALSE(hum->IsPlaying());
     m_h->RunFor(2);
     EXPECT_EQ(m_audio->Play("truck_loop", true, 1, 1), hum);
-    EXPECT_NEAR(hum->time(), 0.3, 1e-3);
+    EXPECT_NEAR(hum->GetTime(), 0.3, 1e-3);
     m_h->RunFor(1.5);  // loops past its length
-    EXPECT_TRUE(hum->isPlaying());
+    EXPECT_TRUE(hum->IsPlaying());
     EXPECT_EQ(CountObjects("Audio:truck_loop"), 1);
     m_audio->Stop("truck_loop");
-    EXPECT_FALSE(hum->isPlaying());
+    EXPECT_FALSE(hum->IsPlaying());
     EXPECT_EQ(m_audio->Find("truck_loop"), hum);
     EXPECT_EQ(m_audio->Play("truck_loop", true, 1, 1), hum);
-    EXPECT_NEAR(hum->time(), 0, 1e-6);
+    EXPECT_NEAR(hum->GetTime(), 0, 1e-6);
     m_audio->Pause("not_tracked");
     m_audio->Stop("not_tracked");
 }
@@ -169,7 +169,7 @@ TEST_F(MgrAudioTest, UnscaledOneShotEndsWhileTheGameIsPausedAndScaledOneWaits) {
     m_h->RunFor(0.3);
     EXPECT_FALSE(unscaled);
     EXPECT_TRUE(scaled);                // its clean-up counts game time, which stands still
-    EXPECT_FALSE(scaled->isPlaying());  // though the sound itself has ended
+    EXPECT_FALSE(scaled->IsPlaying());  // though the sound itself has ended
 }
 
 TEST_F(MgrAudioTest, CleanUpsAreDelayedCallsOfTheToolSoItsResetCancelsThem) {
@@ -196,7 +196,7 @@ TEST_F(MgrAudioTest, ReleaseAfterAndClearAllAndANewSceneGetsNewContainers) {
     Ref<AudioSource> first = m_audio->Play("truck_loop", true, 1, 1);
     m_audio->ClearAll();
     EXPECT_EQ(m_audio->TrackedCount(), 0u);
-    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(first->IsPlaying());
     AudioSource* second = m_audio->Play("truck_loop", true, 1, 1);
     EXPECT_NE(second, first.Get());
     EXPECT_EQ(CountObjects("Audio:truck_loop"), 2);
@@ -208,9 +208,9 @@ TEST_F(MgrAudioTest, ReleaseAfterAndClearAllAndANewSceneGetsNewContainers) {
     EXPECT_EQ(CountObjects(MgrAudio::kAudioRootName), 0);
     AudioSource* fresh = m_audio->Play("truck_loop", true, 1, 1);
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->isPlaying());
+    EXPECT_TRUE(fresh->IsPlaying());
     EXPECT_EQ(ParentName(fresh), MgrAudio::kAudioRootName);
-    EXPECT_EQ(fresh->gameObject()->sceneHandle(), World::Get().ActiveScene());
+    EXPECT_EQ(fresh->GetGameObject()->GetSceneHandle(), World::Get().ActiveScene());
 }
 
 TEST_F(MgrAudioTest, AnimationEventsPlayByNameAndRandomPicksEveryPieceIncludingEmptyOnes) {
@@ -221,7 +221,7 @@ TEST_F(MgrAudioTest, AnimationEventsPlayByNameAndRandomPicksEveryPieceIncludingE
     ASSERT_NE(hum, nullptr);
     EXPECT_TRUE(hum->loop);
     o->SendMessage("Stop", std::string("truck_loop"));
-    EXPECT_FALSE(hum->isPlaying());
+    EXPECT_FALSE(hum->IsPlaying());
     o->SendMessage("Play", std::string("cheers"));
     EXPECT_FALSE(m_audio->Find("cheers")->loop);
 

@@ -115,7 +115,7 @@ TEST(TestConsole, PanelDrawsWithTheChineseGlyphsItNeeds) {
     h.RunFrames(1);
     DebugGui& gui = DebugGui::Instance();
     ASSERT_TRUE(gui.Ready());
-    EXPECT_GT(gui.lastTriangleCount(), 20);
+    EXPECT_GT(gui.GetLastTriangleCount(), 20);
     for (char32_t ch : std::u32string(U"跳过语言简体中文英语阿拉伯语"))
         EXPECT_TRUE(gui.HasGlyph(static_cast<unsigned>(ch))) << static_cast<unsigned>(ch);
     // A frame that is not drawn builds the panel without drawing it.

@@ -32,7 +32,7 @@ TEST(ToolkitScene, LoadsCleanlyAndEveryPieceRuns) {
     bool puffed = false, changedLight = false;
     for (int i = 0; i < 120; ++i) {
         h.RunFrames(1);
-        puffed |= dust->particleCount() > 0;                     // the animator's landing event
+        puffed |= dust->GetParticleCount() > 0;                     // the animator's landing event
         changedLight |= light->spriteName != "toolkit_light_0";  // the frame animation
     }
     EXPECT_TRUE(puffed);
@@ -41,13 +41,13 @@ TEST(ToolkitScene, LoadsCleanlyAndEveryPieceRuns) {
     // A tap on the button plays its press feedback and bursts sparkles.
     SceneObject* face = World::Get().Find("UI Root/Button/Face");
     auto* sparkles = World::Get().Find("UI Root/Button/Sparkles")->GetComponent<ParticleSystem>();
-    const int before = sparkles->particleCount();
+    const int before = sparkles->GetParticleCount();
     Input::InjectFingerDown(0, ScreenOf(-300, 110));
     h.RunFrames(1);
     Input::InjectFingerUp(0, ScreenOf(-300, 110));
     h.RunFrames(1);
     EXPECT_TRUE(App::Tool()->IsShaking(face));
-    EXPECT_GE(sparkles->particleCount(), before + 10);
+    EXPECT_GE(sparkles->GetParticleCount(), before + 10);
 
     // Dragging the strip two cards' worth and letting go snaps to the nearest rest point.
     SceneObject* strip = World::Get().Find("UI Root/StripWindow/Strip");
@@ -60,7 +60,7 @@ TEST(ToolkitScene, LoadsCleanlyAndEveryPieceRuns) {
     }
     Input::InjectFingerUp(1, ScreenOf(-420, -215));
     h.RunFor(0.6);
-    EXPECT_NEAR(strip->transform().localPosition().x, -300, 1e-2);
+    EXPECT_NEAR(strip->GetTransform().GetLocalPosition().x, -300, 1e-2);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int Presses() { return AudioSystem::Instance().CountEvents(SoundEventKind::Start
 Vec2 TapPoint(SceneObject* o) {
     Vec2 local{};
     if (auto* c = o->GetComponent<Collider2D>()) local = c->offset;
-    return InputDriver::ScreenOf(o->transform().TransformPoint(local));
+    return InputDriver::ScreenOf(o->GetTransform().TransformPoint(local));
 }
 
 struct HomeScene {
@@ -56,28 +56,28 @@ TEST(HomeButton, IgnoresTapsInItsFirstSecondThenOpensOnceAndGoesToItsScene) {
     InputDriver input(*s.h);
     SceneObject* shut = s.home->_LockSprite.Get();
     SceneObject* open = s.home->_UnlockSprite.Get();
-    EXPECT_EQ(open->transform().localScale().x, 0) << "the open look waits at scale zero";
+    EXPECT_EQ(open->GetTransform().GetLocalScale().x, 0) << "the open look waits at scale zero";
 
     s.h->RunFor(0.5);
-    input.Tap(TapPoint(s.home->gameObject()));
+    input.Tap(TapPoint(s.home->GetGameObject()));
     EXPECT_TRUE(s.home->IsArmed());
     EXPECT_EQ(Presses(), 0);
     EXPECT_FALSE(App::Level()->IsLoading());
 
     s.h->RunFor(0.6);
-    input.Tap(TapPoint(s.home->gameObject()));
+    input.Tap(TapPoint(s.home->GetGameObject()));
     EXPECT_FALSE(s.home->IsArmed());
     EXPECT_EQ(Presses(), 1);
     EXPECT_EQ(App::Level()->TargetScene(), "title");
     s.h->RunFor(0.28);
-    EXPECT_NEAR(open->transform().localScale().x, 1.0f, 0.05f);
-    EXPECT_NEAR(shut->transform().localScale().x, 0.0f, 0.05f);
+    EXPECT_NEAR(open->GetTransform().GetLocalScale().x, 1.0f, 0.05f);
+    EXPECT_NEAR(shut->GetTransform().GetLocalScale().x, 0.0f, 0.05f);
     EXPECT_NEAR(shut->GetComponent<UIWidget>()->alpha, 0.0f, 0.05f);
 
     // A second tap once the button is no longer busy: it stays open and does nothing.
     s.h->RunFor(0.3);
     ASSERT_FALSE(s.home->IsBusy());
-    input.Tap(TapPoint(s.home->gameObject()));
+    input.Tap(TapPoint(s.home->GetGameObject()));
     EXPECT_EQ(Presses(), 1);
     ASSERT_TRUE(s.h->RunUntil([] { return SceneManager::ActiveSceneName() == "title"; }, 5));
 }
@@ -87,15 +87,15 @@ TEST(HomeButton, PressGrowsTheVisibleLookAndReleaseShrinksIt) {
     InputDriver input(*s.h);
     SceneObject* shut = s.home->_LockSprite.Get();
     s.h->RunFor(1.1);
-    const Vec2 at = TapPoint(s.home->gameObject());
+    const Vec2 at = TapPoint(s.home->GetGameObject());
     input.Down(at);
     s.h->RunFor(0.25);
-    EXPECT_NEAR(shut->transform().localScale().x, 1.2f, 0.02f);
+    EXPECT_NEAR(shut->GetTransform().GetLocalScale().x, 1.2f, 0.02f);
     // Slide off before lifting: a release without a tap.
     input.Move({at.x + 300, at.y - 300});
     input.Up({at.x + 300, at.y - 300});
     s.h->RunFor(0.25);
-    EXPECT_NEAR(shut->transform().localScale().x, 1.0f, 0.02f);
+    EXPECT_NEAR(shut->GetTransform().GetLocalScale().x, 1.0f, 0.02f);
     EXPECT_TRUE(s.home->IsArmed());
 }
 
@@ -106,15 +106,15 @@ TEST(AppUIButton, RunsItsBoundActionInsteadOfLoadingAScene) {
     auto* probe = World::Get().Find("UI Root/Probe")->GetComponent<UISprite>();
     ASSERT_EQ(probe->width, 10);
     s.h->RunFor(1.1);
-    input.Tap(TapPoint(s.bound->gameObject()));
+    input.Tap(TapPoint(s.bound->GetGameObject()));
     EXPECT_EQ(probe->width, 64) << "the bound action ran";
     EXPECT_EQ(Presses(), 1);
     EXPECT_FALSE(App::Level()->IsLoading());
     // Busy for half a second: a tap then is ignored, one after it counts.
-    input.Tap(TapPoint(s.bound->gameObject()));
+    input.Tap(TapPoint(s.bound->GetGameObject()));
     EXPECT_EQ(Presses(), 1);
     s.h->RunFor(0.5);
-    input.Tap(TapPoint(s.bound->gameObject()));
+    input.Tap(TapPoint(s.bound->GetGameObject()));
     EXPECT_EQ(Presses(), 2);
 }
 
@@ -124,14 +124,14 @@ TEST(AppUIButton, WithoutABoundActionGoesToItsSceneAndPulses) {
     InputDriver input(*s.h);
     SceneObject* back = s.close->back.Get();
     s.h->RunFor(0.4);
-    input.Tap(TapPoint(s.close->gameObject()));
+    input.Tap(TapPoint(s.close->GetGameObject()));
     EXPECT_FALSE(App::Level()->IsLoading()) << "taps in the first second do nothing";
     s.h->RunFor(0.7);
-    input.Tap(TapPoint(s.close->gameObject()));
+    input.Tap(TapPoint(s.close->GetGameObject()));
     EXPECT_TRUE(App::Level()->IsLoading());
     EXPECT_EQ(App::Level()->TargetScene(), "title");
     s.h->RunFrames(4);
-    EXPECT_GT(back->transform().localScale().x, 1.01f) << "the pulse has begun";
+    EXPECT_GT(back->GetTransform().GetLocalScale().x, 1.01f) << "the pulse has begun";
     ASSERT_TRUE(s.h->RunUntil([] { return SceneManager::ActiveSceneName() == "title"; }, 5));
 }
 
@@ -144,16 +144,16 @@ TEST(CornerButtons, MoveInOnlyOnScreensWiderThanTwoToOne) {
         SCOPED_TRACE(c.width);
         HomeScene s(c.width, 768);
         // Where each button was placed at start.
-        const Vec3 home = s.home->transform().localPosition();
-        const Vec3 close = s.close->transform().localPosition();
-        const Vec3 bound = s.bound->transform().localPosition();
+        const Vec3 home = s.home->GetTransform().GetLocalPosition();
+        const Vec3 close = s.close->GetTransform().GetLocalPosition();
+        const Vec3 bound = s.bound->GetTransform().GetLocalPosition();
         EXPECT_EQ(home.x, c.wide ? 50.0f : 70.0f);
         EXPECT_EQ(close.x, c.wide ? -50.0f : 0.0f);
         EXPECT_EQ(bound.x, c.wide ? 50.0f : 0.0f);
         // The graphic and the tap area sit 57 units in from the corner either way.
-        EXPECT_EQ(s.close->back->transform().localPosition().x, -57.0f);
+        EXPECT_EQ(s.close->back->GetTransform().GetLocalPosition().x, -57.0f);
         EXPECT_EQ(s.close->GetComponent<Collider2D>()->offset.x, -57.0f);
-        EXPECT_EQ(s.bound->back->transform().localPosition().x, 57.0f);
+        EXPECT_EQ(s.bound->back->GetTransform().GetLocalPosition().x, 57.0f);
         EXPECT_EQ(s.bound->GetComponent<Collider2D>()->offset.x, 57.0f);
     }
 }

@@ -36,7 +36,7 @@ struct SceneLoad {
 class SceneLog {
 public:
     SceneLog() {
-        m_id = SceneManager::AddSceneLoaded([this](const std::string& n) { loads.push_back({n, Time::unscaledTime()}); });
+        m_id = SceneManager::AddSceneLoaded([this](const std::string& n) { loads.push_back({n, Time::GetUnscaledTime()}); });
     }
     ~SceneLog() { SceneManager::RemoveSceneLoaded(m_id); }
     SceneLog(const SceneLog&) = delete;
@@ -67,7 +67,7 @@ std::vector<std::pair<std::string, double>> SoundStarts() {
 
 int Starts(const std::string& clip) { return AudioSystem::Instance().CountEvents(SoundEventKind::Start, clip); }
 
-Vec2 ScreenOf(SceneObject* o) { return InputDriver::ScreenOf(o->transform().TransformPoint({0, 0})); }
+Vec2 ScreenOf(SceneObject* o) { return InputDriver::ScreenOf(o->GetTransform().TransformPoint({0, 0})); }
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -139,7 +139,7 @@ TEST(Screens, ATapOnTheLogoInItsFirstHalfSecondDoesNothingAndLaterLeadsToTheTitl
     input.Tap(centre);
     EXPECT_TRUE(App::Level()->IsLoading());
     EXPECT_EQ(App::Level()->TargetScene(), "title");
-    const double tapped = Time::unscaledTime();
+    const double tapped = Time::GetUnscaledTime();
     // The fade begins half a second after the tap.
     h.RunFor(0.45);
     EXPECT_EQ(FadeScene::Opacity(), 0);
@@ -232,19 +232,19 @@ TEST(Screens, TheTitleShowsItsLanguage) {
         h.RunFrames(1);
         TitleView* view = World::Get().FindObjectOfType<TitleView>();
         ASSERT_NE(view, nullptr);
-        const double start = Time::time();
+        const double start = Time::GetTime();
         std::map<std::string, double> appeared;
         Engine::Get().onEndFrame = [&] {
             for (auto* part : {&view->_TitlePartA, &view->_TitlePartB, &view->_TitlePartC, &view->_Wheel}) {
                 SceneObject* o = part->Get();
                 Animator* a = o ? o->GetComponent<Animator>() : nullptr;
-                if (a && a->IsInState("Appear") && !appeared.count(o->GetName())) appeared[o->GetName()] = Time::time() - start;
+                if (a && a->IsInState("Appear") && !appeared.count(o->GetName())) appeared[o->GetName()] = Time::GetTime() - start;
             }
         };
         h.RunFor(1.5);
         Engine::Get().onEndFrame = nullptr;
-        EXPECT_EQ(view->_TitleCn->activeSelf(), c.chinese);
-        EXPECT_EQ(view->_TitleEn->activeSelf(), !c.chinese);
+        EXPECT_EQ(view->_TitleCn->IsActiveSelf(), c.chinese);
+        EXPECT_EQ(view->_TitleEn->IsActiveSelf(), !c.chinese);
         if (!c.chinese) {
             EXPECT_TRUE(appeared.empty());
             continue;

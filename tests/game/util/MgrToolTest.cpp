@@ -94,11 +94,11 @@ Trace RunPress(Harness& h, MgrTool* tool, SceneObject* obj, void (MgrTool::*pres
     while (tool->IsShaking(obj) && t.frames < 120) {
         h.RunFrames(1);
         ++t.frames;
-        const float s = obj->transform().localScale().x;
+        const float s = obj->GetTransform().GetLocalScale().x;
         t.maxScale = std::max(t.maxScale, s);
         t.minScale = std::min(t.minScale, s);
     }
-    t.endScale = obj->transform().localScale().x;
+    t.endScale = obj->GetTransform().GetLocalScale().x;
     return t;
 }
 
@@ -117,7 +117,7 @@ TEST(MgrToolPress, EachVariantPlaysItsStepsFromTheStartScaleAndEndsThere) {
     for (const Case& c : cases) {
         Harness h;
         SceneObject* b = MakeButton(c.name);
-        b->transform().SetLocalScale({2, 2, 1});  // factors multiply the scale it had
+        b->GetTransform().SetLocalScale({2, 2, 1});  // factors multiply the scale it had
         const Trace t = RunPress(h, App::Tool(), b, c.press);
         EXPECT_NEAR(t.maxScale, 2 * c.maxFactor, 0.01f) << c.name;
         EXPECT_NEAR(t.minScale, 2 * std::min(c.minFactor, 1.0f), 0.01f) << c.name;
@@ -133,9 +133,9 @@ TEST(MgrToolPress, DelayHoldsTheFeedbackBack) {
     SceneObject* b = MakeButton("lock");
     App::Tool()->PressBounce(b, 0.3f, false);
     h.RunFor(0.28);
-    EXPECT_FLOAT_EQ(b->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(b->GetTransform().GetLocalScale().x, 1.0f);
     h.RunFor(0.12);
-    EXPECT_GT(b->transform().localScale().x, 1.05f);
+    EXPECT_GT(b->GetTransform().GetLocalScale().x, 1.05f);
 }
 
 TEST(MgrToolPress, GuardRefusesTheSameObjectWithinHalfASecondUnlessAnotherCameBetween) {
@@ -144,13 +144,13 @@ TEST(MgrToolPress, GuardRefusesTheSameObjectWithinHalfASecondUnlessAnotherCameBe
     SceneObject* a = MakeButton("a");
     SceneObject* b = MakeButton("b");
 
-    const float start = Time::time();
+    const float start = Time::GetTime();
     tool->PressNudge(a);
     h.RunFor(0.05);
     tool->PressNudge(a);  // still running: refused
     EXPECT_EQ(std::count_if(tool->_ShakeLists.begin(), tool->_ShakeLists.end(), [&](auto& r) { return r == a; }), 1);
     ASSERT_TRUE(h.RunUntil([&] { return !tool->IsShaking(a); }, 1));
-    ASSERT_LT(Time::time() - start, 0.45f);
+    ASSERT_LT(Time::GetTime() - start, 0.45f);
     tool->PressNudge(a);  // ended, but the guard still holds
     EXPECT_FALSE(tool->IsShaking(a));
 
@@ -177,11 +177,11 @@ TEST(MgrToolPress, AtTimeScaleZeroRealtimeFeedbackRunsButTheGuardNeverExpires) {
     tool->PressNudge(a, 0, true);
     for (int i = 0; i < 30 && tool->IsShaking(a); ++i) {
         h.RunFrames(1);
-        peak = std::max(peak, a->transform().localScale().x);
+        peak = std::max(peak, a->GetTransform().GetLocalScale().x);
     }
     EXPECT_FALSE(tool->IsShaking(a)) << "real-time waits complete while game time stands still";
     EXPECT_NEAR(peak, 1.1f, 0.01f);
-    EXPECT_NEAR(a->transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(a->GetTransform().GetLocalScale().x, 1.0f, 1e-4f);
 
     h.RunFor(2);
     tool->PressNudge(a, 0, true);
@@ -204,14 +204,14 @@ TEST(MgrToolPress, ResetCutsAFeedbackOffWhereItStands) {
     SceneObject* a = MakeButton("a");
     tool->PressBounce(a);
     h.RunFor(0.12);
-    const float mid = a->transform().localScale().x;
+    const float mid = a->GetTransform().GetLocalScale().x;
     EXPECT_GT(mid, 1.05f);
     tool->Reset();
     EXPECT_TRUE(tool->_ShakeLists.empty());
-    const float atReset = a->transform().localScale().x;
+    const float atReset = a->GetTransform().GetLocalScale().x;
     h.RunFor(0.5);
     // No further step starts and the running one stops: the object stays at the scale it had.
-    EXPECT_FLOAT_EQ(a->transform().localScale().x, atReset);
+    EXPECT_FLOAT_EQ(a->GetTransform().GetLocalScale().x, atReset);
     EXPECT_NE(atReset, 1.0f);
 }
 
@@ -233,15 +233,15 @@ TEST(MgrToolGestures, SuspendAndResumeSwitchTheSceneControllerOnlyWithTheFlag) {
     tool->SuspendGestures(true);  // no controller: nothing happens
     auto* ctrl = World::Get().CreateObject("Gestures")->AddComponent<GestureController>();
     tool->SuspendGestures(false);
-    EXPECT_TRUE(ctrl->enabled());
+    EXPECT_TRUE(ctrl->IsEnabled());
     tool->SuspendGestures(true);
-    EXPECT_FALSE(ctrl->enabled());
+    EXPECT_FALSE(ctrl->IsEnabled());
     tool->SuspendGestures(true);
-    EXPECT_FALSE(ctrl->enabled());
+    EXPECT_FALSE(ctrl->IsEnabled());
     tool->ResumeGestures(false);
-    EXPECT_FALSE(ctrl->enabled());
+    EXPECT_FALSE(ctrl->IsEnabled());
     tool->ResumeGestures(true);
-    EXPECT_TRUE(ctrl->enabled());
+    EXPECT_TRUE(ctrl->IsEnabled());
     EXPECT_EQ(GestureController::Current(), ctrl);
 }
 

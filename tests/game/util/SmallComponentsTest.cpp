@@ -51,9 +51,9 @@ TEST(Detection, OnlyScreensWiderThanTwoToOneMoveTheButton) {
         Harness h(cfg);
         if (c.camera) World::Get().CreateObject("Main Camera")->AddComponent<Camera>();
         SceneObject* button = World::Get().CreateObject("button");
-        button->transform().SetLocalPosition({7, -20, 3});
+        button->GetTransform().SetLocalPosition({7, -20, 3});
         Detection::AdjustForWideScreen(button, c.type);
-        const Vec3 p = button->transform().localPosition();
+        const Vec3 p = button->GetTransform().GetLocalPosition();
         EXPECT_FLOAT_EQ(p.x, c.expectX) << c.w << "x" << c.h << " " << EnumName(c.type);
         EXPECT_FLOAT_EQ(p.y, -20);
         EXPECT_FLOAT_EQ(p.z, 3);
@@ -69,31 +69,31 @@ TEST(Detection, OnlyScreensWiderThanTwoToOneMoveTheButton) {
 TEST(CloudMove, DriftsAlongItsRightAxisAndWrapsToTheOtherSideWithANewSpeed) {
     Harness h;
     SceneObject* cloud = World::Get().CreateObject("cloud");
-    cloud->transform().SetLocalPosition({2040, 55, 4});
+    cloud->GetTransform().SetLocalPosition({2040, 55, 4});
     auto* move = cloud->AddComponent<CloudMove>();
     move->MinSpeed = 60;  // units per second: about one unit per frame
     move->MaxSpeed = 120;
     h.RunFrames(1);
-    const float speed = move->speed();
+    const float speed = move->GetSpeed();
     EXPECT_GE(speed, 60);
     EXPECT_LE(speed, 120);
-    EXPECT_GT(cloud->transform().localPosition().x, 2040);
-    EXPECT_FLOAT_EQ(cloud->transform().localPosition().y, 55);
-    ASSERT_TRUE(h.RunUntil([&] { return cloud->transform().localPosition().x < 0; }, 1));
-    const Vec3 p = cloud->transform().localPosition();
+    EXPECT_GT(cloud->GetTransform().GetLocalPosition().x, 2040);
+    EXPECT_FLOAT_EQ(cloud->GetTransform().GetLocalPosition().y, 55);
+    ASSERT_TRUE(h.RunUntil([&] { return cloud->GetTransform().GetLocalPosition().x < 0; }, 1));
+    const Vec3 p = cloud->GetTransform().GetLocalPosition();
     EXPECT_FLOAT_EQ(p.x, -2048);
     EXPECT_FLOAT_EQ(p.y, 55);
     EXPECT_FLOAT_EQ(p.z, 0);
-    EXPECT_NE(move->speed(), speed) << "a new speed is drawn at the wrap";
+    EXPECT_NE(move->GetSpeed(), speed) << "a new speed is drawn at the wrap";
 
     // Turned a quarter, its right axis points up: it climbs and x stays.
     SceneObject* up = World::Get().CreateObject("up");
-    up->transform().SetLocalRotationDeg(90);
+    up->GetTransform().SetLocalRotationDeg(90);
     auto* m2 = up->AddComponent<CloudMove>();
     m2->MinSpeed = m2->MaxSpeed = 30;
     h.RunFor(1);
-    EXPECT_NEAR(up->transform().localPosition().x, 0, 1e-3);
-    EXPECT_NEAR(up->transform().localPosition().y, 30, 1);
+    EXPECT_NEAR(up->GetTransform().GetLocalPosition().x, 0, 1e-3);
+    EXPECT_NEAR(up->GetTransform().GetLocalPosition().y, 30, 1);
 }
 
 // A sprite the camera sees at the origin and not 50 units away.
@@ -108,9 +108,9 @@ TEST(VisibleRange, SwitchesItsTargetWithTheRendererAndNamesTheState) {
     Harness h;
     World::Get().CreateObject("Main Camera")->AddComponent<Camera>();
     SceneObject* target = World::Get().CreateObject("fx");
-    target->transform().SetPosition({51, 1, 0});
+    target->GetTransform().SetPosition({51, 1, 0});
     SceneObject* o = World::Get().CreateObject("Crate");
-    o->transform().SetPosition({50, 0, 0});
+    o->GetTransform().SetPosition({50, 0, 0});
     o->SetActive(false);
     MakeSprite(o);
     auto* range = o->AddComponent<VisibleRange>();
@@ -118,20 +118,20 @@ TEST(VisibleRange, SwitchesItsTargetWithTheRendererAndNamesTheState) {
     range->isFollow = true;
     o->SetActive(true);
     h.RunFrames(2);
-    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(target->IsActiveSelf());
     EXPECT_EQ(o->GetName(), "( -  - )   Crate");
 
     target->SetActive(true);  // the target leads; the range follows it into view
-    target->transform().SetPosition({1, 1, 0});
+    target->GetTransform().SetPosition({1, 1, 0});
     h.RunFrames(2);
-    EXPECT_NEAR(o->transform().position().x, 0, 1e-4);
-    EXPECT_NEAR(o->transform().position().y, 0, 1e-4);
-    EXPECT_TRUE(target->activeSelf());
+    EXPECT_NEAR(o->GetTransform().GetPosition().x, 0, 1e-4);
+    EXPECT_NEAR(o->GetTransform().GetPosition().y, 0, 1e-4);
+    EXPECT_TRUE(target->IsActiveSelf());
     EXPECT_EQ(o->GetName(), "( 0 0 )   Crate");
 
-    target->transform().SetPosition({81, 1, 0});
+    target->GetTransform().SetPosition({81, 1, 0});
     h.RunFrames(2);
-    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(target->IsActiveSelf());
     EXPECT_EQ(o->GetName(), "( -  - )   Crate") << "the original name, not the renamed one";
 }
 
@@ -159,7 +159,7 @@ TEST(VisibleEvent, RelaysVisibilityChangesAndGetAddsOnlyOnce) {
     e->Event_BecameInvisible = [&] { ++unseen; };
     h.RunFrames(2);
     EXPECT_EQ(seen, 1);
-    o->transform().SetPosition({40, 0, 0});
+    o->GetTransform().SetPosition({40, 0, 0});
     h.RunFrames(2);
     EXPECT_EQ(unseen, 1);
 }
@@ -169,12 +169,12 @@ TEST(Collider2DEvent, RelaysContactsAndTriggersWithItsOwnObject) {
     SceneObject* ground = World::Get().CreateObject("ground");
     ground->AddComponent<BoxCollider2D>()->size = {10, 1};
     SceneObject* gate = World::Get().CreateObject("gate");
-    gate->transform().SetLocalPosition({0, 3, 0});
+    gate->GetTransform().SetLocalPosition({0, 3, 0});
     auto* zone = gate->AddComponent<BoxCollider2D>();
     zone->size = {4, 1};
     zone->isTrigger = true;
     SceneObject* box = World::Get().CreateObject("box");
-    box->transform().SetLocalPosition({0, 5, 0});
+    box->GetTransform().SetLocalPosition({0, 5, 0});
     box->AddComponent<Rigidbody2D>();
     box->AddComponent<BoxCollider2D>()->size = {1, 1};
 
@@ -188,7 +188,7 @@ TEST(Collider2DEvent, RelaysContactsAndTriggersWithItsOwnObject) {
     };
     auto noteTrigger = [&](const char* what) {
         return [&seen, what](SceneObject* self, Collider2D* other) {
-            seen.push_back(std::string(what) + ":" + self->GetName() + ":" + (other ? other->gameObject()->GetName() : "?"));
+            seen.push_back(std::string(what) + ":" + self->GetName() + ":" + (other ? other->GetGameObject()->GetName() : "?"));
         };
     };
     e->Event_ColliderEnter2D = note("enter");
@@ -235,7 +235,7 @@ TEST(ApplyCustomShader, SwapsAMaterialForTheApplicationsOwnOfTheSameName) {
     o->SetActive(true);
     h.RunFrames(1);
     EXPECT_EQ(sprite->material.Get(), own.get());
-    EXPECT_EQ(sprite->material.renderQueue(), 3090);
+    EXPECT_EQ(sprite->material.GetRenderQueue(), 3090);
     // An inline material has no name to look up.
     SceneObject* inlineObj = World::Get().CreateObject("inline");
     auto* s2 = MakeSprite(inlineObj);

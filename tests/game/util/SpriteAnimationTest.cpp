@@ -61,13 +61,13 @@ TEST(SpriteAnimation, FramesAreTheAtlasSpritesWithThePrefixInNameOrder) {
     Harness h;
     Anim a = MakeAnim({"run_2", "idle_0", "run_0", "run_1"}, [](SpriteAnimation& s) { s.m_Prefix = "run_"; });
     h.RunFrames(1);
-    EXPECT_EQ(a.anim->frames(), (std::vector<std::string>{"run_0", "run_1", "run_2"}));
+    EXPECT_EQ(a.anim->GetFrames(), (std::vector<std::string>{"run_0", "run_1", "run_2"}));
     EXPECT_EQ(a.anim->m_FixedDeltas, (std::vector<float>{0.1f, 0.1f, 0.1f}));
     EXPECT_EQ(a.sprite->spriteName, "run_0");
     a.anim->SetPrefix("idle_");
-    EXPECT_EQ(a.anim->frames(), (std::vector<std::string>{"idle_0"}));
+    EXPECT_EQ(a.anim->GetFrames(), (std::vector<std::string>{"idle_0"}));
     a.anim->SetPrefix("");
-    EXPECT_EQ(a.anim->frames().size(), 4u);
+    EXPECT_EQ(a.anim->GetFrames().size(), 4u);
 }
 
 TEST(SpriteAnimation, StepsAfterEachFrameDelayAndLoopsBackToTheStartFrame) {
@@ -90,7 +90,7 @@ TEST(SpriteAnimation, OneFrameNeverAdvances) {
     Harness h;
     Anim a = MakeAnim({"only"}, [](SpriteAnimation&) {});
     h.RunFor(1);
-    EXPECT_EQ(a.anim->frameIndex(), 0);
+    EXPECT_EQ(a.anim->GetFrameIndex(), 0);
     EXPECT_EQ(a.sprite->spriteName, "only");
     EXPECT_TRUE(a.anim->IsPlaying());
 }
@@ -116,7 +116,7 @@ TEST(SpriteAnimation, LastFrameTypesEndTheAnimationAsTheySay) {
         EXPECT_EQ(a.sprite->spriteName, "f2");
         h.RunFor(1);
         EXPECT_FALSE(a.anim->IsPlaying());
-        EXPECT_EQ(a.anim->frameIndex(), 0);
+        EXPECT_EQ(a.anim->GetFrameIndex(), 0);
         EXPECT_EQ(a.sprite->spriteName, "f0");
         EXPECT_FALSE(a.anim->IsHidden());
     }
@@ -135,13 +135,13 @@ TEST(SpriteAnimation, BackwardPlayFromIndexZeroStartsAtTheLastFrame) {
     h.RunFrames(1);
     EXPECT_FALSE(a.anim->IsPlaying());
     a.anim->Play(false);
-    EXPECT_EQ(a.anim->frameIndex(), 3);
+    EXPECT_EQ(a.anim->GetFrameIndex(), 3);
     EXPECT_EQ(a.sprite->spriteName, "f3");
     const auto shown = Shown(h, a.sprite, 8);
     EXPECT_EQ(shown.back(), "f2") << "backward steps down";
     a.anim->Stop();
     EXPECT_EQ(a.sprite->spriteName, "f0");
-    EXPECT_EQ(a.anim->frameIndex(), 0);
+    EXPECT_EQ(a.anim->GetFrameIndex(), 0);
 }
 
 TEST(SpriteAnimation, StartHideAndDelayShowTheSpriteOnlyAfterTheDelay) {
@@ -168,7 +168,7 @@ TEST(SpriteAnimation, WithoutAnAtlasNothingAnimates) {
     o->AddComponent<UISprite>();
     auto* anim = o->AddComponent<SpriteAnimation>();
     h.RunFor(0.5);
-    EXPECT_TRUE(anim->frames().empty());
+    EXPECT_TRUE(anim->GetFrames().empty());
     World::Get().CreateObject("no sprite")->AddComponent<SpriteAnimation>();
     h.RunFor(0.2);
 }
@@ -203,15 +203,15 @@ TEST(SpriteAnim, CountsOneToTwelveInTwoDigitsAndWrapsWithoutAPause) {
 
     // Off: the sprite is hidden and counting stops; on again: one repeating call, not two.
     o->SetActive(false);
-    EXPECT_FALSE(s->enabled());
-    const int number = anim->currentNumber();
+    EXPECT_FALSE(s->IsEnabled());
+    const int number = anim->GetCurrentNumber();
     h.RunFor(0.5);
-    EXPECT_EQ(anim->currentNumber(), number);
+    EXPECT_EQ(anim->GetCurrentNumber(), number);
     o->SetActive(true);
-    EXPECT_TRUE(s->enabled());
-    const int before = anim->currentNumber();
+    EXPECT_TRUE(s->IsEnabled());
+    const int before = anim->GetCurrentNumber();
     h.RunFor(0.55);
-    EXPECT_EQ((anim->currentNumber() - before + 12) % 12, 5) << "one frame every 0.1 s";
+    EXPECT_EQ((anim->GetCurrentNumber() - before + 12) % 12, 5) << "one frame every 0.1 s";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ Scene MakeScene(Setup setup) {
     SceneObject* root = World::Get().CreateObject("UI Root");
     root->AddComponent<UIRoot>();
     Scene s;
-    s.panel = World::Get().CreateObject("Panel", &root->transform());
+    s.panel = World::Get().CreateObject("Panel", &root->GetTransform());
     s.panel->SetActive(false);
     s.panel->AddComponent<UIWidget>()->SetDimensions(300, 200);
     auto* box = s.panel->AddComponent<BoxCollider2D>();
@@ -49,8 +49,8 @@ Scene MakeScene(Setup setup) {
     return s;
 }
 
-float X(const Scene& s) { return s.panel->transform().localPosition().x; }
-void SetX(const Scene& s, float x) { s.panel->transform().SetLocalPosition({x, 0, 0}); }
+float X(const Scene& s) { return s.panel->GetTransform().GetLocalPosition().x; }
+void SetX(const Scene& s, float x) { s.panel->GetTransform().SetLocalPosition({x, 0, 0}); }
 Vec2 Screen(float x) { return {512 + x, 384}; }
 
 TEST(DragMainPanel, StartDerivesLimitsAndMasksTheDirection) {
@@ -81,7 +81,7 @@ TEST(DragMainPanel, FollowsTheFingerAndFiftyFiveUnitsOutAtHalfRate) {
     h.RunFrames(1);
     EXPECT_NEAR(X(s), -20, 1e-3) << "the first pull beyond the edge still moves at full rate";
     EXPECT_NEAR(s.drag->m_dragScale.x, 1 - 20.0f / 110, 1e-4);
-    EXPECT_NEAR(s.panel->transform().localPosition().y, 0, 1e-4) << "a horizontal panel keeps its y";
+    EXPECT_NEAR(s.panel->GetTransform().GetLocalPosition().y, 0, 1e-4) << "a horizontal panel keeps its y";
 
     SetX(s, -55);
     h.RunFrames(1);
