@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     wr::EngineOptions opts;
+    opts.identity = wr::WrenchRollIdentity();
     std::string error;
     if (!wr::ParseOptions(argc, argv, opts, error)) {
         if (error != "help") std::fprintf(stderr, "wrenchroll: %s\n\n", error.c_str());

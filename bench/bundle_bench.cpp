@@ -94,7 +94,8 @@ Fixture& F() {
 
 // Loads the asked asset and reads the atlas picture out of the zip too, as the renderer would,
 // then closes the bundle. False (after telling the benchmark) when either did not load.
-template <class BundlePtr> bool TakeAssetAndClose(const BundlePtr& bundle, Fixture& f, benchmark::State& state) {
+template <class BundlePtr>
+bool TakeAssetAndClose(const BundlePtr& bundle, Fixture& f, benchmark::State& state) {
     auto asset = bundle ? bundle->LoadAsset(f.assetName) : nullptr;
     if (!asset) {
         state.SkipWithError("the bundle or its asset did not load");

@@ -95,7 +95,11 @@ void BM_TitleSceneFromItsBundle(benchmark::State& state) {
     Engine::Get().Shutdown();
     fs::remove_all(data);
 }
-BENCHMARK(BM_TitleSceneFromItsBundle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9)
+BENCHMARK(BM_TitleSceneFromItsBundle)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(9)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 
@@ -120,10 +124,11 @@ void BM_CleanAssetBuild(benchmark::State& state) {
     for (auto _ : state) {
         long peak = 0;
         state.PauseTiming();
-        const int configured = Run({"cmake", "-S", source, "-B", dir, "-G", "Ninja", "-DWR_BUILD_TESTS=OFF",
-                                    "-DWR_BUILD_BENCH=OFF"}, peak);
+        const int configured =
+            Run({"cmake", "-S", source, "-B", dir, "-G", "Ninja", "-DWR_BUILD_TESTS=OFF", "-DWR_BUILD_BENCH=OFF"}, peak);
         state.ResumeTiming();
-        if (configured != 0 || Run({"taskset", "-c", "0,1", "cmake", "--build", dir, "--target", "assets", "--", "-j2"}, peak) != 0)
+        if (configured != 0 ||
+            Run({"taskset", "-c", "0,1", "cmake", "--build", dir, "--target", "assets", "--", "-j2"}, peak) != 0)
             state.SkipWithError("the asset build failed");
     }
     fs::remove_all(dir);
@@ -133,7 +138,10 @@ void BM_CleanAssetBuild(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     if (const char* on = std::getenv("WR_BENCH_ASSET_BUILD"); on && std::string(on) == "1")
-        benchmark::RegisterBenchmark("BM_CleanAssetBuild", BM_CleanAssetBuild)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_CleanAssetBuild", BM_CleanAssetBuild)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,7 @@
 #pragma once
 // Advances the animators and skeleton animations once a frame, after the tweens.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace wr {
 

@@ -7,10 +7,10 @@
 // event sends its function name (SendMessage) to the animated object with its argument; a name
 // no component there answers is logged once per playback.
 
+#include "engine/anim/AlphaTarget.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/SpriteTarget.h"
 #include "engine/core/Object.h"
-#include "engine/tween/AlphaTarget.h"
 
 #include <functional>
 #include <memory>

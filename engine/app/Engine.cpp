@@ -3,6 +3,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/routine/Routine.h"
@@ -22,11 +24,6 @@ namespace fs = std::filesystem;
 namespace wr {
 namespace {
 
-std::vector<EngineSystem*>& SystemList() {
-    static std::vector<EngineSystem*> v;
-    return v;
-}
-
 std::string ExeDir() {
     std::string dir;
     if (char* base = SDL_GetBasePath()) {
@@ -37,25 +34,19 @@ std::string ExeDir() {
     return dir.empty() ? "." : dir;
 }
 
-template <class Fn> void ForSystems(Fn fn) {
-    for (EngineSystem* s : SystemList()) fn(*s);
+template <class Fn>
+void ForSystems(Fn fn) {
+    for (EngineSystem* s : EngineSystems()) fn(*s);
 }
 
 }  // namespace
-
-void RegisterEngineSystem(EngineSystem* system) {
-    auto& v = SystemList();
-    if (std::find(v.begin(), v.end(), system) != v.end()) return;
-    v.push_back(system);
-    std::stable_sort(v.begin(), v.end(), [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
-}
 
 Engine& Engine::Get() {
     static Engine e;
     return e;
 }
 
-const std::vector<EngineSystem*>& Engine::Systems() const { return SystemList(); }
+const std::vector<EngineSystem*>& Engine::Systems() const { return EngineSystems(); }
 
 void Engine::SetSeed(uint32_t seed) {
     Random::Seed(seed);
@@ -68,6 +59,7 @@ bool Engine::Init(const EngineOptions& opts) {
     m_width = opts.width;
     m_height = opts.height;
     SetTraceEnabled(opts.trace);
+    WebRequest::SetUserAgent(opts.identity.userAgent);
     Time::Reset();
     Platform::Reset();
     SetSeed(opts.seed);
@@ -95,7 +87,8 @@ bool Engine::Init(const EngineOptions& opts) {
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m_window = SDL_CreateWindow("Wrench & Roll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width, m_height, flags);
+        m_window = SDL_CreateWindow(opts.identity.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width,
+                                    m_height, flags);
         if (!m_window) {
             Log::Error("cannot open a window: {}", SDL_GetError());
             return false;
@@ -108,6 +101,7 @@ bool Engine::Init(const EngineOptions& opts) {
         }
         SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
     }
+    SyncDisplay();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     // Folders: resources and bundles next to the executable, saved data per user.
@@ -116,7 +110,10 @@ bool Engine::Init(const EngineOptions& opts) {
     Platform::SetStreamingAssetsPath(opts.streamingDir.empty() ? exe + "/StreamingAssets" : opts.streamingDir);
     std::string data = opts.dataDir;
     if (data.empty()) {
-        if (char* pref = SDL_GetPrefPath("Quorvale", "WrenchRoll")) {
+        char* pref = opts.identity.application.empty()
+                         ? nullptr
+                         : SDL_GetPrefPath(opts.identity.organisation.c_str(), opts.identity.application.c_str());
+        if (pref) {
             data = pref;
             SDL_free(pref);
         } else {
@@ -132,9 +129,12 @@ bool Engine::Init(const EngineOptions& opts) {
     if (opts.offline) Platform::SetInternetReachability(NetworkReachability::NotReachable);
     if (!opts.systemLanguage.empty()) Platform::SetSystemLanguage(Platform::LanguageFromLocale(opts.systemLanguage));
     if (!opts.platform.empty()) {
-        if (auto p = EnumFromName<RuntimePlatform>(opts.platform)) Platform::SetPlatform(*p);
-        else if (opts.platform == "iOS") Platform::SetPlatform(RuntimePlatform::IPhonePlayer);
-        else Log::Warning("unknown platform \"{}\"", opts.platform);
+        if (auto p = EnumFromName<RuntimePlatform>(opts.platform))
+            Platform::SetPlatform(*p);
+        else if (opts.platform == "iOS")
+            Platform::SetPlatform(RuntimePlatform::IPhonePlayer);
+        else
+            Log::Warning("unknown platform \"{}\"", opts.platform);
     }
 
     m_initialised = true;
@@ -157,6 +157,7 @@ void Engine::Shutdown() {
     m_renderer = nullptr;
     m_surface = nullptr;
     m_window = nullptr;
+    SyncDisplay();
     if (m_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     m_sdlVideo = false;
     m_initialised = false;
@@ -164,11 +165,14 @@ void Engine::Shutdown() {
     Time::Reset();
 }
 
+void Engine::SyncDisplay() { Display::Set(std::max(1, m_width), std::max(1, m_height), m_window, m_opts.headless); }
+
 void Engine::SetScreenSize(int w, int h) {
     if (w <= 0 || h <= 0) return;
     if (m_window) {
         SDL_SetWindowSize(m_window, w, h);
         SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+        SyncDisplay();
         return;
     }
     SDL_Renderer* old = m_renderer;
@@ -178,6 +182,7 @@ void Engine::SetScreenSize(int w, int h) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_width = w;
     m_height = h;
+    SyncDisplay();
     // Textures belong to a renderer: systems drop theirs and make them again on demand.
     ForSystems([](EngineSystem& s) { s.Shutdown(); });
     ForSystems([](EngineSystem& s) { s.Init(); });
@@ -192,10 +197,13 @@ void Engine::Frame(double realDeltaSec) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) Platform::Quit();
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_renderer)
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_renderer) {
             SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+            SyncDisplay();
+        }
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) {
-            const std::string path = Platform::GetPersistentDataPath() + "/screenshot-" + std::to_string(Time::GetFrameCount()) + ".png";
+            const std::string path =
+                Platform::GetPersistentDataPath() + "/screenshot-" + std::to_string(Time::GetFrameCount()) + ".png";
             if (SaveScreenshot(path)) Log::Info("screenshot written to {}", path);
         }
         ForSystems([&](EngineSystem& s) { s.OnEvent(ev); });
@@ -303,8 +311,10 @@ int Engine::Run() {
         }
     }
     if (!m_opts.screenshot.empty()) {
-        if (m_opts.headless && !m_drewOnce) CaptureScreenshot(m_opts.screenshot);
-        else SaveScreenshot(m_opts.screenshot);
+        if (m_opts.headless && !m_drewOnce)
+            CaptureScreenshot(m_opts.screenshot);
+        else
+            SaveScreenshot(m_opts.screenshot);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // The engine: options from the command line, the two drivers (window and headless) and the one
 // frame loop they share.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 #include <SDL.h>
 
@@ -15,24 +15,33 @@
 
 namespace wr {
 
+/// Who the game is; the game fills it in, the engine writes no name of its own.
+struct GameIdentity {
+    std::string windowTitle;   ///< the window's title
+    std::string organisation;  ///< with application: the per-user data folder <user data>/<organisation>/<application>/
+    std::string application;
+    std::string userAgent;  ///< User-Agent of web requests; empty: none
+};
+
 struct EngineOptions {
+    GameIdentity identity;
     bool headless = false;
     int width = 1024;
     int height = 768;
     bool fullscreen = false;
-    std::optional<int64_t> frames;    ///< end after this many frames
-    std::optional<double> seconds;    ///< end after this many seconds (of the frame clock)
-    std::string dataDir;              ///< persistent data; empty: SDL's per-user folder
-    std::string resourcesDir;         ///< empty: Resources/ next to the executable
-    std::string streamingDir;         ///< empty: StreamingAssets/ next to the executable
-    std::string systemLanguage;       ///< locale code such as "zh_CN"; empty: the device's
-    std::string platform;             ///< pretend platform ("Android", "IPhonePlayer")
-    std::string scene;                ///< first scene; empty: the game's own
-    std::string screenshot;           ///< write the last frame here as PNG
-    bool render = false;              ///< headless: draw every frame
+    std::optional<int64_t> frames;  ///< end after this many frames
+    std::optional<double> seconds;  ///< end after this many seconds (of the frame clock)
+    std::string dataDir;            ///< persistent data; empty: SDL's per-user folder
+    std::string resourcesDir;       ///< empty: Resources/ next to the executable
+    std::string streamingDir;       ///< empty: StreamingAssets/ next to the executable
+    std::string systemLanguage;     ///< locale code such as "zh_CN"; empty: the device's
+    std::string platform;           ///< pretend platform ("Android", "IPhonePlayer")
+    std::string scene;              ///< first scene; empty: the game's own
+    std::string screenshot;         ///< write the last frame here as PNG
+    bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
-    bool offline = false;  ///< the network reads as not reachable
+    bool offline = false;   ///< the network reads as not reachable
     bool realtime = false;  ///< headless: frames keep pace with the wall clock (runs that wait on the network)
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
@@ -86,6 +95,7 @@ public:
 
 private:
     void DrawFrame();
+    void SyncDisplay();
     EngineOptions m_opts;
     bool m_initialised = false;
     bool m_sdlVideo = false;

@@ -29,7 +29,8 @@ const char* OptionsHelp() {
 }
 
 namespace {
-template <class T> bool ParseNumber(const char* s, T& out) {
+template <class T>
+bool ParseNumber(const char* s, T& out) {
     const char* end = s + std::strlen(s);
     auto r = std::from_chars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
@@ -64,7 +65,8 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.realtime = true;
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return error.empty() ? (error = "--frames needs a positive count", false) : false;
+            if (!value(v) || !ParseNumber(v, n) || n < 1)
+                return error.empty() ? (error = "--frames needs a positive count", false) : false;
             o.frames = n;
         } else if (a == "--seconds") {
             if (!value(v)) return false;

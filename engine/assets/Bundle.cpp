@@ -2,8 +2,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 
 #include <zip.h>
 
@@ -34,24 +32,10 @@ int Rank(const std::string& entry) {
     return 2;
 }
 
-// Clears the bundle from the origins of o and its descendants; destroys the topmost ones built
-// from it when asked (their children go with them).
-void Forget(SceneObject* o, const AssetSource* bundle, bool destroy, bool underDestroyed) {
-    if (const ObjectOrigin* org = o->Origin(); org && org->source == bundle) {
-        auto copy = std::make_shared<ObjectOrigin>(*org);
-        copy->source = nullptr;
-        o->SetOrigin(std::move(copy));
-        if (destroy && !underDestroyed && !o->IsDestroying()) {
-            World::Get().Destroy(o);
-            underDestroyed = true;
-        }
-    }
-    for (Transform* c : o->GetTransform().GetChildren()) Forget(c->GetGameObject(), bundle, destroy, underDestroyed);
+std::vector<AssetBundle::CloseHook>& CloseHooks() {
+    static std::vector<AssetBundle::CloseHook> v;
+    return v;
 }
-
-struct SceneProviderRegistrar {
-    SceneProviderRegistrar() { SceneManager::AddProvider(&AssetBundle::FindScene); }
-} s_sceneProvider;
 
 }  // namespace
 
@@ -199,9 +183,10 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& assetName) {
     return Resources::LoadFrom(*this, path);
 }
 
+void AssetBundle::AddCloseHook(CloseHook hook) { CloseHooks().push_back(std::move(hook)); }
+
 void AssetBundle::ForgetObjects(bool destroy) {
-    const std::vector<SceneObject*> roots = World::Get().AllRoots();
-    for (SceneObject* root : roots) Forget(root, this, destroy, false);
+    for (const CloseHook& hook : CloseHooks()) hook(this, destroy);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

@@ -10,6 +10,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/net/WebRequest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -65,8 +66,13 @@ public:
     static std::vector<AssetBundle*> AllOpen();
     static void UnloadAllAssetBundles(bool unloadAllLoadedObjects);
     /// Scene provider: "Scenes/<name>" from the most recently opened bundle that holds it.
-    /// Registered with the scene manager at start-up.
+    /// The scene layer registers it with the scene manager at start-up.
     static std::shared_ptr<const nlohmann::json> FindScene(const std::string& name, const AssetSource*& source);
+
+    /// Called while a bundle closes, so that what was built from it forgets it: the scene layer adds
+    /// one that unlinks its objects from the bundle and, with the flag, destroys them.
+    using CloseHook = std::function<void(const AssetSource* bundle, bool destroyObjects)>;
+    static void AddCloseHook(CloseHook hook);
 
     /// Largest entry read into memory; bigger ones are refused as broken.
     static constexpr uint64_t kMaxEntryBytes = 128ull << 20;

@@ -37,7 +37,8 @@ bool DirectorySource::Exists(const std::string& relPath) const {
 std::vector<std::string> DirectorySource::List() const {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file()) out.push_back(fs::relative(it->path(), m_root).generic_string());
     std::sort(out.begin(), out.end());
     return out;

@@ -25,7 +25,8 @@ public:
 
     /// Loads from the resources folder; cached until UnloadUnusedAssets. Null when absent.
     static std::shared_ptr<Asset> Load(const std::string& path);
-    template <class T> static std::shared_ptr<T> Load(const std::string& path) {
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(Load(path));
     }
     /// Loads an asset from another source (a bundle), uncached.

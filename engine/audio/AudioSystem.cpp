@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 
@@ -49,7 +49,7 @@ bool AudioSystem::OpenMixer() {
 
 void AudioSystem::Init() {
     if (m_backend != AudioBackend::None) return;
-    SwitchBackend(Engine::Get().Headless() ? AudioBackend::Virtual : AudioBackend::Mixer);
+    SwitchBackend(Display::IsHeadless() ? AudioBackend::Virtual : AudioBackend::Mixer);
 }
 
 bool AudioSystem::SwitchBackend(AudioBackend wanted) {

@@ -7,7 +7,7 @@
 // is the same answer with and without a sound card. Every start, pause, resume, stop and end is
 // kept in an event list (tests read it) and printed as a --trace line.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Enum.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace wr {
 namespace {
@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }

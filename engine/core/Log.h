@@ -25,13 +25,16 @@ class Log {
 public:
     static void Write(LogLevel level, std::string_view text);
 
-    template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) {
+    template <class... A>
+    static void Info(fmt::format_string<A...> f, A&&... a) {
         if (Enabled()) Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
-    template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) {
+    template <class... A>
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
         if (Enabled()) Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
-    template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) {
+    template <class... A>
+    static void Error(fmt::format_string<A...> f, A&&... a) {
         if (Enabled()) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 

@@ -28,15 +28,16 @@ protected:
 };
 
 /// A reference that reads as null once the target has been destroyed.
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: a null reference
     Ref(T* p) : m_ptr(p) {  // NOLINT: taking a plain pointer is the common case
         if (p) m_life = static_cast<const Object*>(p)->LifeToken();
     }
-    template <class U> requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}  // NOLINT
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}  // NOLINT
 
     T* Get() const { return (m_life && *m_life) ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }
@@ -44,7 +45,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { m_ptr = nullptr; m_life.reset(); }
+    void Reset() {
+        m_ptr = nullptr;
+        m_life.reset();
+    }
 
 private:
     T* m_ptr = nullptr;

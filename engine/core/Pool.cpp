@@ -25,7 +25,7 @@ struct Pools {
     std::array<SizeClass, kMaxPooled / kGranule + 1> classes{};
     std::vector<void*> chunks;
     ~Pools() {
-        for (void* c : chunks) ::operator delete(c, std::align_val_t{64});
+        for (void* c : chunks) ::operator delete (c, std::align_val_t{64});
     }
 };
 
@@ -51,7 +51,7 @@ void* Allocate(std::size_t size) {
         return n;
     }
     if (sc.cursor + rounded > sc.end) {
-        char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{64}));
+        char* chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{64}));
         P().chunks.push_back(chunk);
         sc.cursor = chunk;
         sc.end = chunk + kChunkBytes;

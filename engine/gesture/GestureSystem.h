@@ -2,7 +2,7 @@
 // Feeds the frame's finger events from the input layer (touches and the mouse's left button,
 // already numbered there) to the scene's GestureController, once a frame in the input step.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace wr {
 

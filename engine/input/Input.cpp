@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
-#include "engine/app/Engine.h"
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 
 #include <algorithm>
@@ -38,8 +38,8 @@ InputState& S() {
     return s;
 }
 
-float ScreenW() { return static_cast<float>(std::max(1, Engine::Get().ScreenWidth())); }
-float ScreenH() { return static_cast<float>(std::max(1, Engine::Get().ScreenHeight())); }
+float ScreenW() { return static_cast<float>(Display::GetWidth()); }
+float ScreenH() { return static_cast<float>(Display::GetHeight()); }
 
 int LowestFreeId() {
     for (int id = 0;; ++id) {
@@ -267,7 +267,7 @@ bool Input::BackKeyDown() { return GetKeyDown(SDLK_ESCAPE) || GetKeyDown(SDLK_AC
 
 Vec2 Input::WindowToScreen(float x, float y) {
     float sx = 1, sy = 1;
-    if (SDL_Window* w = Engine::Get().Window()) {
+    if (SDL_Window* w = Display::GetWindow()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
         if (ww > 0 && wh > 0) {
@@ -280,7 +280,7 @@ Vec2 Input::WindowToScreen(float x, float y) {
 
 Vec2 Input::ScreenToWindow(Vec2 p) {
     float sx = 1, sy = 1;
-    if (SDL_Window* w = Engine::Get().Window()) {
+    if (SDL_Window* w = Display::GetWindow()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
         if (ww > 0 && wh > 0) {
@@ -300,7 +300,7 @@ void PushFinger(Uint32 type, int finger, Vec2 p) {
     ev.tfinger.x = p.x / ScreenW();
     ev.tfinger.y = 1 - p.y / ScreenH();
     ev.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-    if (SDL_Window* w = Engine::Get().Window()) ev.tfinger.windowID = SDL_GetWindowID(w);
+    if (SDL_Window* w = Display::GetWindow()) ev.tfinger.windowID = SDL_GetWindowID(w);
     Push(ev);
 }
 
@@ -313,7 +313,7 @@ void PushButton(Uint32 type, Vec2 p, int button) {
     ev.button.button = static_cast<Uint8>(button == 0 ? SDL_BUTTON_LEFT : button == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE);
     ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     ev.button.clicks = 1;
-    if (SDL_Window* win = Engine::Get().Window()) ev.button.windowID = SDL_GetWindowID(win);
+    if (SDL_Window* win = Display::GetWindow()) ev.button.windowID = SDL_GetWindowID(win);
     Push(ev);
 }
 
@@ -323,7 +323,7 @@ void PushKey(Uint32 type, SDL_Keycode key) {
     ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     ev.key.keysym.sym = key;
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    if (SDL_Window* w = Engine::Get().Window()) ev.key.windowID = SDL_GetWindowID(w);
+    if (SDL_Window* w = Display::GetWindow()) ev.key.windowID = SDL_GetWindowID(w);
     Push(ev);
 }
 }  // namespace
@@ -341,7 +341,7 @@ void Input::InjectMouseMove(Vec2 p) {
     ev.motion.x = static_cast<Sint32>(std::lround(w.x));
     ev.motion.y = static_cast<Sint32>(std::lround(w.y));
     ev.motion.state = S().mouseFinger ? SDL_BUTTON_LMASK : 0;
-    if (SDL_Window* win = Engine::Get().Window()) ev.motion.windowID = SDL_GetWindowID(win);
+    if (SDL_Window* win = Display::GetWindow()) ev.motion.windowID = SDL_GetWindowID(win);
     Push(ev);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/net/WebRequest.h"
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 
 #include <curl/curl.h>
@@ -33,6 +33,11 @@ struct WebRequest::State {
 };
 
 namespace {
+
+std::string& UserAgent() {
+    static std::string agent;
+    return agent;
+}
 
 /// Drives every transfer in flight: one curl_multi_perform per frame.
 class NetSystem : public EngineSystem {
@@ -205,6 +210,8 @@ void NetSystem::AbortAll() {
 
 }  // namespace
 
+void WebRequest::SetUserAgent(std::string agent) { UserAgent() = std::move(agent); }
+
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
     std::unique_ptr<WebRequest> r(new WebRequest());
     r->m_state = std::make_shared<State>();
@@ -263,7 +270,7 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "WrenchRoll/0.1");
+    if (!UserAgent().empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, UserAgent().c_str());
     if (connectTimeoutSec > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutSec * 1000));
     if (timeoutSec > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSec * 1000));
     if (stallTimeoutSec > 0) {

@@ -37,6 +37,9 @@ class WebRequest {
 public:
     /// A GET of the address. A bare absolute path ("/data/x") is read as a local file.
     static std::unique_ptr<WebRequest> Get(std::string url);
+    /// The User-Agent header of every request from now on (the game's name and version); empty
+    /// sends none.
+    static void SetUserAgent(std::string agent);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;

@@ -63,7 +63,9 @@ bool JointAngleLimits2D::FromJson(const nlohmann::json& j, JointAngleLimits2D& v
 
 Joint2D::~Joint2D() = default;
 
-Rigidbody2D* Joint2D::GetAttachedRigidbody() const { return GetGameObject() ? GetGameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::GetAttachedRigidbody() const {
+    return GetGameObject() ? GetGameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
 
 void Joint2D::OnEnable() {
     if (!GetGameObject()->GetComponent<Rigidbody2D>())

@@ -4,7 +4,7 @@
 // after it, it writes the bodies' poses back into their objects and delivers the contact
 // and trigger events that the step produced. Box2D is never changed from inside its callbacks.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"

@@ -177,7 +177,9 @@ void Rigidbody2D::Sleep() {
 }
 
 Vec2 Rigidbody2D::GetPointVelocity(Vec2 p) const { return m_body ? V2(m_body->GetLinearVelocityFromWorldPoint(B2(p))) : Vec2{}; }
-Vec2 Rigidbody2D::GetRelativeVector(Vec2 v) const { return m_body ? V2(m_body->GetWorldVector(B2(v))) : Rotate(v, GetRotation()); }
+Vec2 Rigidbody2D::GetRelativeVector(Vec2 v) const {
+    return m_body ? V2(m_body->GetWorldVector(B2(v))) : Rotate(v, GetRotation());
+}
 Vec2 Rigidbody2D::GetVector(Vec2 v) const { return m_body ? V2(m_body->GetLocalVector(B2(v))) : Rotate(v, -GetRotation()); }
 Vec2 Rigidbody2D::GetRelativePoint(Vec2 p) const {
     return m_body ? V2(m_body->GetWorldPoint(B2(p))) : GetPosition() + Rotate(p, GetRotation());

@@ -13,10 +13,9 @@ WR_ENUM(RuntimePlatform, LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhoneP
 
 /// System languages by their usual English names; the game's language table maps from these.
 WR_ENUM(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
-        Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese,
-        Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian,
-        Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Hindi, Persian,
-        Malay, Unknown)
+        Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean,
+        Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish,
+        Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Hindi, Persian, Malay, Unknown)
 
 WR_ENUM(NetworkReachability, NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork)
 
@@ -36,7 +35,10 @@ public:
 
     /// The system language, from SDL's preferred locales unless set by --system-language.
     static SystemLanguage GetSystemLanguage();
-    static void SetSystemLanguage(SystemLanguage l) { s_language = l; s_languageSet = true; }
+    static void SetSystemLanguage(SystemLanguage l) {
+        s_language = l;
+        s_languageSet = true;
+    }
     /// Maps a locale code ("en", "zh_CN", "zh-Hant", "ja") to a system language.
     static SystemLanguage LanguageFromLocale(const std::string& code);
 

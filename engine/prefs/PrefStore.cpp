@@ -64,8 +64,7 @@ bool TryOpen(const std::string& file) {
     }
     sqlite3_stmt* check = nullptr;
     bool ok = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              sqlite3_column_text(check, 0) != nullptr &&
+              sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!ok) {
@@ -74,8 +73,9 @@ bool TryOpen(const std::string& file) {
         return false;
     }
     if (sqlite3_prepare_v2(s.db, "SELECT ival, sval FROM prefs WHERE key = ?1", -1, &s.get, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "INSERT INTO prefs (key, ival, sval) VALUES (?1, ?2, ?3) "
-                                 "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
+        sqlite3_prepare_v2(s.db,
+                           "INSERT INTO prefs (key, ival, sval) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
                            -1, &s.put, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) != SQLITE_OK) {
         Log::Error("preferences: cannot prepare statements: {}", sqlite3_errmsg(s.db));

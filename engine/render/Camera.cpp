@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/app/Engine.h"
+#include "engine/platform/Display.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -14,8 +14,8 @@ std::vector<Camera*>& Registry() {
 }
 uint64_t s_nextSeq = 1;
 
-float ScreenW() { return static_cast<float>(std::max(1, Engine::Get().ScreenWidth())); }
-float ScreenH() { return static_cast<float>(std::max(1, Engine::Get().ScreenHeight())); }
+float ScreenW() { return static_cast<float>(Display::GetWidth()); }
+float ScreenH() { return static_cast<float>(Display::GetHeight()); }
 
 }  // namespace
 

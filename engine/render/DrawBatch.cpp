@@ -186,7 +186,9 @@ bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corn
 }
 
 SDL_FRect DrawBatch::ClipBounds() const {
-    if (m_clipOn) return {static_cast<float>(m_clip.x), static_cast<float>(m_clip.y), static_cast<float>(m_clip.w), static_cast<float>(m_clip.h)};
+    if (m_clipOn)
+        return {static_cast<float>(m_clip.x), static_cast<float>(m_clip.y), static_cast<float>(m_clip.w),
+                static_cast<float>(m_clip.h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_r, &w, &h);
     return {0, 0, static_cast<float>(w), static_cast<float>(h)};
@@ -199,8 +201,14 @@ struct ClipVertex {
 };
 
 ClipVertex FromSdl(const SDL_Vertex& s) {
-    return {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y, static_cast<float>(s.color.r), static_cast<float>(s.color.g),
-            static_cast<float>(s.color.b), static_cast<float>(s.color.a)};
+    return {s.position.x,
+            s.position.y,
+            s.tex_coord.x,
+            s.tex_coord.y,
+            static_cast<float>(s.color.r),
+            static_cast<float>(s.color.g),
+            static_cast<float>(s.color.b),
+            static_cast<float>(s.color.a)};
 }
 
 SDL_Vertex ToSdlVertex(const ClipVertex& c) {
@@ -218,7 +226,8 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
 }
 
 // One Sutherland-Hodgman pass: keeps the part of the polygon where dist(v) >= 0.
-template <class Dist> int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, Dist dist) {
+template <class Dist>
+int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, Dist dist) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const ClipVertex& p = in[i];
@@ -234,8 +243,10 @@ template <class Dist> int ClipAgainst(const ClipVertex* in, int n, ClipVertex* o
 
 void DrawBatch::AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_FRect& clip) {
     const float x0 = clip.x, y0 = clip.y, x1 = clip.x + clip.w, y1 = clip.y + clip.h;
-    const float minX = std::min({a.position.x, b.position.x, c.position.x}), maxX = std::max({a.position.x, b.position.x, c.position.x});
-    const float minY = std::min({a.position.y, b.position.y, c.position.y}), maxY = std::max({a.position.y, b.position.y, c.position.y});
+    const float minX = std::min({a.position.x, b.position.x, c.position.x}),
+                maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y}),
+                maxY = std::max({a.position.y, b.position.y, c.position.y});
     if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return;  // wholly outside
     ClipVertex bufA[9] = {FromSdl(a), FromSdl(b), FromSdl(c)};
     ClipVertex bufB[9];

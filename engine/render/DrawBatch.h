@@ -35,8 +35,8 @@ private:
     void AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_FRect& clip);
     SDL_FRect ClipBounds() const;
     bool Software() const;
-    void AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
-                        const SDL_FRect& clip);
+    void AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices,
+                        int indexCount, const SDL_FRect& clip);
     /// Draws a screen-aligned quad of one colour as a texture copy; false when it is not one.
     bool CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corner[4], const SDL_FRect& clip);
 

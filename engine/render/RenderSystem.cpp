@@ -194,7 +194,8 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
     m_sorted.clear();
     for (Drawable* d : m_drawables) {
         Rect2 b;
-        if (!d->ShouldDraw() || !cam.SeesLayer(d->GetGameObject()->GetLayer()) || !d->WorldBounds(b) || !b.Overlaps(view)) continue;
+        if (!d->ShouldDraw() || !cam.SeesLayer(d->GetGameObject()->GetLayer()) || !d->WorldBounds(b) || !b.Overlaps(view))
+            continue;
         m_sorted.emplace_back(d->SortKey(), d);
     }
     std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -2,7 +2,7 @@
 // Draws every camera's drawables with the engine's SDL_Renderer, and works out every frame
 // (drawn or not) which drawables some camera sees, for OnBecameVisible / OnBecameInvisible.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/render/Drawable.h"
 
 #include <vector>

@@ -15,9 +15,7 @@ WR_REGISTER_COMPONENT(SpriteRenderer) {
         .Field("pivot", &SpriteRenderer::pivot);
 }
 
-const AtlasSprite* SpriteRenderer::GetSprite() const {
-    return m_lookup.Find(atlas, spriteName, GetGameObject());
-}
+const AtlasSprite* SpriteRenderer::GetSprite() const { return m_lookup.Find(atlas, spriteName, GetGameObject()); }
 
 bool SpriteRenderer::SetSprite(const std::string& name) {
     if (!atlas || !atlas->Find(name)) return false;
@@ -64,7 +62,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     ctx.SetClip(nullptr);
-    ctx.Quad(atlas->texture.get(), GetBlend(), ctx.worldToPixels * GetTransform().LocalToWorld(), c, u0, v0, u1, v1, ToSdlColor(tint));
+    ctx.Quad(atlas->texture.get(), GetBlend(), ctx.worldToPixels * GetTransform().LocalToWorld(), c, u0, v0, u1, v1,
+             ToSdlColor(tint));
 }
 
 }  // namespace wr

@@ -1,7 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Component.h"
+#include "engine/core/Object.h"
 #include "engine/time/Time.h"
 
 #include <queue>
@@ -13,8 +13,8 @@ namespace wr {
 struct RoutineTask {
     RoutineHandle id = 0;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost suspended coroutine
-    Component* owner = nullptr;
+    std::coroutine_handle<> leaf;                     // the innermost suspended coroutine
+    std::vector<RoutineHandle>* ownerList = nullptr;  // valid while ownerLife reads true
     std::shared_ptr<bool> ownerLife;
     uint64_t waitSeq = 0;  // bumps on every wait; stale queue entries are skipped
     bool running = false;
@@ -70,7 +70,7 @@ void Destroy(RoutineHandle id) {
     if (it == tasks.end()) return;
     std::unique_ptr<RoutineTask> t = std::move(it->second);
     tasks.erase(it);
-    if (t->owner && t->ownerLife && *t->ownerLife) RoutineScheduler::Detach(t->owner, id);
+    if (t->ownerList && t->ownerLife && *t->ownerLife) std::erase(*t->ownerList, id);
     if (t->root) t->root.destroy();  // destroys nested routines with it
 }
 
@@ -148,12 +148,24 @@ void ScheduleWait(Routine::Handle h, WaitKind kind, double seconds, std::functio
     SchedulerState& s = S();
     const int64_t frame = Time::GetFrameCount();
     switch (kind) {
-        case WaitKind::GameSeconds: s.game.push({Time::GetTime() + seconds, ++s.order, t->id, seq, frame}); break;
-        case WaitKind::RealSeconds: s.real.push({Time::GetUnscaledTime() + seconds, ++s.order, t->id, seq, frame}); break;
-        case WaitKind::NextFrame: s.nextFrame.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::EndOfFrame: s.endOfFrame.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::FixedStep: s.fixedStep.push_back({t->id, seq, frame, {}}); break;
-        case WaitKind::Predicate: s.predicates.push_back({t->id, seq, frame, std::move(pred)}); break;
+        case WaitKind::GameSeconds:
+            s.game.push({Time::GetTime() + seconds, ++s.order, t->id, seq, frame});
+            break;
+        case WaitKind::RealSeconds:
+            s.real.push({Time::GetUnscaledTime() + seconds, ++s.order, t->id, seq, frame});
+            break;
+        case WaitKind::NextFrame:
+            s.nextFrame.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::EndOfFrame:
+            s.endOfFrame.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::FixedStep:
+            s.fixedStep.push_back({t->id, seq, frame, {}});
+            break;
+        case WaitKind::Predicate:
+            s.predicates.push_back({t->id, seq, frame, std::move(pred)});
+            break;
     }
 }
 
@@ -164,7 +176,7 @@ RoutineScheduler& RoutineScheduler::Instance() {
     return r;
 }
 
-RoutineHandle RoutineScheduler::Start(Routine r, Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine r, const Object* owner, std::vector<RoutineHandle>* ownerList) {
     if (!r.Valid()) return 0;
     SchedulerState& s = S();
     auto task = std::make_unique<RoutineTask>();
@@ -173,11 +185,10 @@ RoutineHandle RoutineScheduler::Start(Routine r, Component* owner) {
     t->root = r.Release();
     t->root.promise().task = t;
     t->leaf = t->root;
-    t->owner = owner;
-    if (owner) {
+    if (owner && ownerList) {
         t->ownerLife = owner->LifeToken();
-        if (!owner->m_routines) owner->m_routines = std::make_unique<std::vector<RoutineHandle>>();
-        owner->m_routines->push_back(t->id);  // the owner's list lets its end stop them
+        t->ownerList = ownerList;
+        ownerList->push_back(t->id);  // the owner's list lets its end stop them
     }
     const RoutineHandle id = t->id;
     s.tasks.emplace(id, std::move(task));
@@ -238,10 +249,6 @@ void RoutineScheduler::TickFrame() {
                 s.predicates.push_back(std::move(e));
         }
     }
-}
-
-void RoutineScheduler::Detach(Component* owner, RoutineHandle h) {
-    if (owner->m_routines) std::erase(*owner->m_routines, h);
 }
 
 void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, false); }

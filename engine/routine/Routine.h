@@ -16,11 +16,12 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace wr {
 
 struct RoutineTask;
-class Component;
+class Object;
 
 using RoutineHandle = uint64_t;  ///< 0 is no routine
 
@@ -124,20 +125,18 @@ class RoutineScheduler {
 public:
     static RoutineScheduler& Instance();
 
-    /// Starts a routine (runs it at once until its first wait). Owner may be null for engine routines.
-    RoutineHandle Start(Routine r, Component* owner);
+    /// Starts a routine (runs it at once until its first wait). Owner may be null for engine routines;
+    /// an owner's list gets the handle while the routine runs, and loses it when the routine ends.
+    RoutineHandle Start(Routine r, const Object* owner = nullptr, std::vector<RoutineHandle>* ownerList = nullptr);
     void Stop(RoutineHandle h);
     bool IsRunning(RoutineHandle h) const;
     void StopAll();
     size_t Count() const;
 
     /// Frame-loop entry points.
-    void TickFrame();      ///< after Update: next-frame, timed and predicate waits
-    void TickFixedStep();  ///< after each physics step
-    void TickEndOfFrame(); ///< after drawing
-
-    /// Drops the owner's record of a routine that ended.
-    static void Detach(Component* owner, RoutineHandle h);
+    void TickFrame();       ///< after Update: next-frame, timed and predicate waits
+    void TickFixedStep();   ///< after each physics step
+    void TickEndOfFrame();  ///< after drawing
 };
 
 }  // namespace wr

@@ -10,9 +10,7 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return m_object->GetTransform(); }
 const std::string& Component::GetName() const { return m_object->GetName(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return m_enabled && m_object && m_object->IsActiveInHierarchy() && !m_destroying;
-}
+bool Component::IsActiveAndEnabled() const { return m_enabled && m_object && m_object->IsActiveInHierarchy() && !m_destroying; }
 
 void Component::SetEnabled(bool on) {
     if (m_enabled == on) return;
@@ -29,7 +27,8 @@ RoutineHandle Component::StartRoutine(Routine r) {
         Log::Warning("routine not started: {} on {} is inactive", TypeName(), m_object ? m_object->GetName() : "?");
         return 0;
     }
-    return RoutineScheduler::Instance().Start(std::move(r), this);
+    if (!m_routines) m_routines = std::make_unique<std::vector<RoutineHandle>>();
+    return RoutineScheduler::Instance().Start(std::move(r), this, m_routines.get());
 }
 
 void Component::StopRoutine(RoutineHandle h) {

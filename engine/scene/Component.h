@@ -44,9 +44,12 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return m_started; }
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     /// Starts a routine owned by this component; it runs at once until its first wait.
     RoutineHandle StartRoutine(Routine r);
@@ -88,7 +91,6 @@ public:
 private:
     friend class World;
     friend class SceneObject;
-    friend class RoutineScheduler;
     // Small fields first: they share the base's tail, so a derived component's own fields
     // start within the cache line of its vtable pointer.
     bool m_enabled = true;
@@ -114,9 +116,16 @@ private:
 #include "engine/scene/SceneObject.h"
 
 namespace wr {
-template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_object->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return m_object->GetComponentInParent<T>();
+}
 }  // namespace wr

@@ -23,8 +23,8 @@ class AssetSource;
 /// State of one file load: where errors are reported and how references resolve.
 class LoadContext {
 public:
-    std::string file;        ///< the file being loaded, for messages
-    std::string objectPath;  ///< the object whose fields are being read, for messages
+    std::string file;                     ///< the file being loaded, for messages
+    std::string objectPath;               ///< the object whose fields are being read, for messages
     const AssetSource* source = nullptr;  ///< where asset references look first (a bundle), else the resources folder
 
     /// Finds an object of this file by its path ("Panel/Button"); null when there is none.
@@ -42,9 +42,11 @@ private:
     std::vector<std::function<void()>> m_deferred;
 };
 
-template <class T> struct FieldCodec;
+template <class T>
+struct FieldCodec;
 
-template <class T> concept HasFromJson = requires(const nlohmann::json& j, T& v, LoadContext& c, std::string& e) {
+template <class T>
+concept HasFromJson = requires(const nlohmann::json& j, T& v, LoadContext& c, std::string& e) {
     { T::FromJson(j, v, c, e) } -> std::same_as<bool>;
 };
 
@@ -54,8 +56,8 @@ std::string JsonTypeName(const nlohmann::json& j);
 bool ReadNumberArray(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, std::string& err);
 }  // namespace detail
 
-template <class T> requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+template <class T>
+requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& v, LoadContext&, std::string& err) {
         if (!j.is_number()) {
             err = "expected a number, got " + detail::JsonTypeName(j);
@@ -80,7 +82,8 @@ struct FieldCodec<T> {
     }
 };
 
-template <> struct FieldCodec<bool> {
+template <>
+struct FieldCodec<bool> {
     static bool Read(const nlohmann::json& j, bool& v, LoadContext&, std::string& err) {
         if (!j.is_boolean()) {
             err = "expected a boolean, got " + detail::JsonTypeName(j);
@@ -91,7 +94,8 @@ template <> struct FieldCodec<bool> {
     }
 };
 
-template <> struct FieldCodec<std::string> {
+template <>
+struct FieldCodec<std::string> {
     static bool Read(const nlohmann::json& j, std::string& v, LoadContext&, std::string& err) {
         if (!j.is_string()) {
             err = "expected a string, got " + detail::JsonTypeName(j);
@@ -102,7 +106,8 @@ template <> struct FieldCodec<std::string> {
     }
 };
 
-template <NamedEnum E> struct FieldCodec<E> {
+template <NamedEnum E>
+struct FieldCodec<E> {
     static bool Read(const nlohmann::json& j, E& v, LoadContext&, std::string& err) {
         if (j.is_string()) {
             if (auto e = EnumFromName<E>(j.get<std::string>())) {
@@ -126,7 +131,8 @@ template <NamedEnum E> struct FieldCodec<E> {
     }
 };
 
-template <> struct FieldCodec<Vec2> {
+template <>
+struct FieldCodec<Vec2> {
     static bool Read(const nlohmann::json& j, Vec2& v, LoadContext&, std::string& err) {
         float f[2]{};
         if (!detail::ReadNumberArray(j, f, 2, 2, err)) return false;
@@ -135,7 +141,8 @@ template <> struct FieldCodec<Vec2> {
     }
 };
 
-template <> struct FieldCodec<Vec3> {
+template <>
+struct FieldCodec<Vec3> {
     static bool Read(const nlohmann::json& j, Vec3& v, LoadContext&, std::string& err) {
         float f[3]{};
         if (!detail::ReadNumberArray(j, f, 2, 3, err)) return false;
@@ -145,11 +152,13 @@ template <> struct FieldCodec<Vec3> {
 };
 
 /// Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
-template <> struct FieldCodec<Color> {
+template <>
+struct FieldCodec<Color> {
     static bool Read(const nlohmann::json& j, Color& v, LoadContext&, std::string& err);
 };
 
-template <class T> struct FieldCodec<std::vector<T>> {
+template <class T>
+struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx, std::string& err) {
         if (!j.is_array()) {
             err = "expected an array, got " + detail::JsonTypeName(j);
@@ -167,7 +176,8 @@ template <class T> struct FieldCodec<std::vector<T>> {
     }
 };
 
-template <class T, size_t N> struct FieldCodec<std::array<T, N>> {
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
     static bool Read(const nlohmann::json& j, std::array<T, N>& v, LoadContext& ctx, std::string& err) {
         if (!j.is_array() || j.size() > N) {
             err = "expected an array of at most " + std::to_string(N) + " values";
@@ -187,12 +197,13 @@ template <class T, size_t N> struct FieldCodec<std::array<T, N>> {
 namespace detail {
 /// A reference is a path string or {"ref": path}; null means no reference.
 bool ReadRefPath(const nlohmann::json& j, std::string& path, bool& isNull, std::string& err);
-void ResolveObjectRef(LoadContext& ctx, const std::string& path, std::function<void(SceneObject*)> assign,
-                      const char* wantType, bool (*match)(Component*));
+void ResolveObjectRef(LoadContext& ctx, const std::string& path, std::function<void(SceneObject*)> assign, const char* wantType,
+                      bool (*match)(Component*));
 }  // namespace detail
 
 /// References to objects or components inside the same file.
-template <class T> struct FieldCodec<Ref<T>> {
+template <class T>
+struct FieldCodec<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx, std::string& err) {
         std::string path;
         bool isNull = false;
@@ -203,12 +214,14 @@ template <class T> struct FieldCodec<Ref<T>> {
         }
         Ref<T>* slot = &v;
         if constexpr (std::is_same_v<T, SceneObject>) {
-            detail::ResolveObjectRef(ctx, path, [slot](SceneObject* o) { *slot = Ref<SceneObject>(o); }, nullptr, nullptr);
+            detail::ResolveObjectRef(
+                ctx, path, [slot](SceneObject* o) { *slot = Ref<SceneObject>(o); }, nullptr, nullptr);
         } else {
             detail::ResolveObjectRef(
                 ctx, path,
                 [slot](SceneObject* o) {
-                    *slot = Ref<T>(dynamic_cast<T*>(detail::FindComponentOn(o, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })));
+                    *slot = Ref<T>(dynamic_cast<T*>(
+                        detail::FindComponentOn(o, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })));
                 },
                 T::kTypeName, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         }
@@ -216,7 +229,8 @@ template <class T> struct FieldCodec<Ref<T>> {
     }
 };
 
-template <HasFromJson T> struct FieldCodec<T> {
+template <HasFromJson T>
+struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& v, LoadContext& ctx, std::string& err) { return T::FromJson(j, v, ctx, err); }
 };
 

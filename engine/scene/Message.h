@@ -10,10 +10,10 @@ struct MessageArg {
     std::variant<std::monostate, int, float, std::string> value;
 
     MessageArg() = default;
-    MessageArg(int v) : value(v) {}  // NOLINT: arguments convert implicitly at the call site
-    MessageArg(float v) : value(v) {}  // NOLINT
+    MessageArg(int v) : value(v) {}                       // NOLINT: arguments convert implicitly at the call site
+    MessageArg(float v) : value(v) {}                     // NOLINT
     MessageArg(const char* v) : value(std::string(v)) {}  // NOLINT
-    MessageArg(std::string v) : value(std::move(v)) {}  // NOLINT
+    MessageArg(std::string v) : value(std::move(v)) {}    // NOLINT
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }
     int AsInt() const {

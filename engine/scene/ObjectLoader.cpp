@@ -27,8 +27,8 @@ std::string JsonTypeName(const json& j) { return j.type_name(); }
 
 bool ReadNumberArray(const json& j, float* out, size_t minCount, size_t maxCount, std::string& err) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        err = "expected an array of " + std::to_string(minCount) + (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
-              " numbers, got " + JsonTypeName(j);
+        err = "expected an array of " + std::to_string(minCount) +
+              (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " + JsonTypeName(j);
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
@@ -141,13 +141,17 @@ void ReadTransform(const json& j, SceneObject* o, BuildState& st) {
     Transform& t = o->GetTransform();
     if (auto it = j.find("position"); it != j.end()) {
         Vec3 p;
-        if (FieldCodec<Vec3>::Read(*it, p, st.ctx, err)) t.SetLocalPosition(p);
-        else st.ctx.Warn("position: " + err);
+        if (FieldCodec<Vec3>::Read(*it, p, st.ctx, err))
+            t.SetLocalPosition(p);
+        else
+            st.ctx.Warn("position: " + err);
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         float r = 0;
-        if (FieldCodec<float>::Read(*it, r, st.ctx, err)) t.SetLocalRotationDeg(r);
-        else st.ctx.Warn("rotation: " + err);
+        if (FieldCodec<float>::Read(*it, r, st.ctx, err))
+            t.SetLocalRotationDeg(r);
+        else
+            st.ctx.Warn("rotation: " + err);
     }
     if (auto it = j.find("scale"); it != j.end()) {
         Vec3 s{1, 1, 1};
@@ -186,8 +190,10 @@ void ReadComponents(const json& comps, SceneObject* o, BuildState& st) {
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {
-                if (it->is_boolean()) raw->SetEnabled(it->get<bool>());
-                else st.ctx.Warn(type + ".enabled: expected a boolean");
+                if (it->is_boolean())
+                    raw->SetEnabled(it->get<bool>());
+                else
+                    st.ctx.Warn(type + ".enabled: expected a boolean");
                 continue;
             }
             const FieldInfo* f = info->FindField(it.key());
@@ -220,8 +226,10 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
     }
     std::string name = "Object";
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) name = it->get<std::string>();
-        else st.ctx.Warn("name: expected a string");
+        if (it->is_string())
+            name = it->get<std::string>();
+        else
+            st.ctx.Warn("name: expected a string");
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     st.ctx.objectPath = path;
@@ -287,8 +295,8 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) {
             if (!it->get<bool>()) o->SetActive(false);  // the holder is inactive: no hook runs
-        }
-        else st.ctx.Warn("active: expected a boolean");
+        } else
+            st.ctx.Warn("active: expected a boolean");
     }
     st.ctx.objectPath = path;
     --st.depth;

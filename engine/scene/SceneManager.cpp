@@ -105,20 +105,25 @@ int SceneManager::AddSceneLoaded(std::function<void(const std::string&)> fn) {
     return S().nextId++;
 }
 
-void SceneManager::RemoveSceneLoaded(int id) { std::erase_if(S().loaded, [id](auto& p) { return p.first == id; }); }
+void SceneManager::RemoveSceneLoaded(int id) {
+    std::erase_if(S().loaded, [id](auto& p) { return p.first == id; });
+}
 
 int SceneManager::AddProvider(SceneProvider p) {
     S().providers.emplace_back(S().nextId, std::move(p));
     return S().nextId++;
 }
 
-void SceneManager::RemoveProvider(int id) { std::erase_if(S().providers, [id](auto& p) { return p.first == id; }); }
+void SceneManager::RemoveProvider(int id) {
+    std::erase_if(S().providers, [id](auto& p) { return p.first == id; });
+}
 
 void SceneManager::ProcessBackground() {
     for (Job& j : S().jobs) {
         if (!j.op || j.framesLeft <= 0) continue;
         --j.framesLeft;
-        j.op->progress = 0.9f * static_cast<float>(backgroundFrames - j.framesLeft) / static_cast<float>(std::max(1, backgroundFrames));
+        j.op->progress =
+            0.9f * static_cast<float>(backgroundFrames - j.framesLeft) / static_cast<float>(std::max(1, backgroundFrames));
     }
 }
 

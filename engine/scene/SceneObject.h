@@ -55,34 +55,42 @@ public:
     int GetSceneHandle() const;
 
     /// Adds a component; Awake and OnEnable run at once when the object is active.
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponentRaw(std::make_unique<T>())); }
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponentRaw(std::make_unique<T>()));
+    }
     Component* AddComponentByName(std::string_view typeName);
     Component* AddComponentRaw(std::unique_ptr<Component> c);
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
         return out;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* c : m_transform.GetChildren())
             if (T* t = c->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Transform* t = &m_transform; t; t = t->GetParent())
             if (T* c = t->GetGameObject()->GetComponent<T>()) return c;
         return nullptr;
@@ -104,10 +112,11 @@ private:
     friend class World;
     friend class Transform;
     friend class ObjectLoader;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
         for (Transform* c : m_transform.GetChildren()) c->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }
     void OnParentChanged();

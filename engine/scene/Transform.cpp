@@ -37,9 +37,7 @@ float Transform::GetRotationDeg() const {
     return r;
 }
 
-void Transform::SetRotationDeg(float worldDeg) {
-    m_localRotationDeg = worldDeg - (m_parent ? m_parent->GetRotationDeg() : 0.0f);
-}
+void Transform::SetRotationDeg(float worldDeg) { m_localRotationDeg = worldDeg - (m_parent ? m_parent->GetRotationDeg() : 0.0f); }
 
 Vec3 Transform::GetLossyScale() const {
     Vec3 s = m_localScale;

@@ -52,12 +52,14 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_types;
 };
 
-template <class T> class TypeBuilder {
+template <class T>
+class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
     /// Binds a public field to its name in scene files.
-    template <class F> TypeBuilder& Field(const char* name, F T::*member) {
+    template <class F>
+    TypeBuilder& Field(const char* name, F T::*member) {
         m_info.fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
                                      return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
                                  }});
@@ -65,27 +67,33 @@ public:
     }
 
     /// Binds a handler for a message sent by name; the method takes nothing or one argument.
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)()) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)()) {
         m_info.messages[name] = [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); };
         return *this;
     }
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(int)) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)(int)) {
         m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsInt()); };
         return *this;
     }
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(float)) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)(float)) {
         m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsFloat()); };
         return *this;
     }
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(const std::string&)) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)(const std::string&)) {
         m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsString()); };
         return *this;
     }
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(std::string)) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)(std::string)) {
         m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.AsString()); };
         return *this;
     }
-    template <class R> TypeBuilder& Message(const char* name, R (T::*fn)(const MessageArg&)) {
+    template <class R>
+    TypeBuilder& Message(const char* name, R (T::*fn)(const MessageArg&)) {
         m_info.messages[name] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); };
         return *this;
     }
@@ -94,7 +102,8 @@ private:
     TypeInfo& m_info;
 };
 
-template <class T> struct TypeRegistrar {
+template <class T>
+struct TypeRegistrar {
     explicit TypeRegistrar(void (*fill)(TypeBuilder<T>&)) {
         TypeInfo& info = TypeRegistry::Instance().Add(T::kTypeName);
         info.baseName = T::Super::kTypeName;
@@ -107,15 +116,15 @@ template <class T> struct TypeRegistrar {
 }  // namespace wr
 
 /// Inside a component class: its type name and base, used by the registry and GetOrAdd-by-name.
-#define WR_COMPONENT(T, Base)                                                   \
-public:                                                                         \
-    using Super = Base;                                                         \
-    static constexpr const char* kTypeName = #T;                                \
-    const char* TypeName() const override { return kTypeName; }                \
-                                                                                \
+#define WR_COMPONENT(T, Base)                                   \
+public:                                                         \
+    using Super = Base;                                         \
+    static constexpr const char* kTypeName = #T;                \
+    const char* TypeName() const override { return kTypeName; } \
+                                                                \
 private:
 
-#define WR_REGISTER_COMPONENT(T)                                                          \
-    static void WrRegister_##T(::wr::TypeBuilder<T>& t);                                  \
-    static const ::wr::TypeRegistrar<T> s_wrRegistrar_##T(&WrRegister_##T);              \
+#define WR_REGISTER_COMPONENT(T)                                            \
+    static void WrRegister_##T(::wr::TypeBuilder<T>& t);                    \
+    static const ::wr::TypeRegistrar<T> s_wrRegistrar_##T(&WrRegister_##T); \
     static void WrRegister_##T([[maybe_unused]] ::wr::TypeBuilder<T>& t)

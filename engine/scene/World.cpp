@@ -46,8 +46,10 @@ void World::ActivateComponent(Component* c) {
         c->m_onEnableCalled = true;
         c->OnEnable();
         if (!alive) return;
-        if (!c->m_started) m_pendingStart.push_back(c);
-        else if (c->m_onEnableCalled) AddRunning(c);
+        if (!c->m_started)
+            m_pendingStart.push_back(c);
+        else if (c->m_onEnableCalled)
+            AddRunning(c);
     }
 }
 
@@ -104,8 +106,10 @@ void World::Destroy(Object* o, float delaySec) {
     if (!o) return;
     if (delaySec > 0) {
         Pending p;
-        if (auto* so = dynamic_cast<SceneObject*>(o)) p.obj = so;
-        else if (auto* c = dynamic_cast<Component*>(o)) p.comp = c;
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            p.obj = so;
+        else if (auto* c = dynamic_cast<Component*>(o))
+            p.comp = c;
         p.atTime = Time::GetTime() + delaySec;
         m_pendingDestroy.push_back(std::move(p));
         return;
@@ -113,16 +117,20 @@ void World::Destroy(Object* o, float delaySec) {
     if (o->m_destroying) return;
     o->m_destroying = true;
     Pending p;
-    if (auto* so = dynamic_cast<SceneObject*>(o)) p.obj = so;
-    else if (auto* c = dynamic_cast<Component*>(o)) p.comp = c;
+    if (auto* so = dynamic_cast<SceneObject*>(o))
+        p.obj = so;
+    else if (auto* c = dynamic_cast<Component*>(o))
+        p.comp = c;
     p.atTime = -1;
     m_pendingDestroy.push_back(std::move(p));
 }
 
 void World::DestroyImmediate(Object* o) {
     if (!o) return;
-    if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(so);
-    else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    if (auto* so = dynamic_cast<SceneObject*>(o))
+        DestroyNow(so);
+    else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
 }
 
 void World::DontDestroyOnLoad(SceneObject* o) {
@@ -272,7 +280,8 @@ namespace {
 // The list holds started, enabled components of active objects only, with the hooks they want,
 // so a frame touches a component only to call it. Components that join during the loop wait
 // for the next frame; ones that leave leave an empty slot.
-template <bool World::LiveEntry::*Wants, class Fn> void ForLive(std::vector<World::LiveEntry>& live, Fn fn) {
+template <bool World::LiveEntry::*Wants, class Fn>
+void ForLive(std::vector<World::LiveEntry>& live, Fn fn) {
     const size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         const World::LiveEntry& e = live[i];
@@ -307,8 +316,10 @@ void World::FlushDestroys() {
         m_pendingDestroy.swap(later);
         if (due.empty()) break;
         for (auto& p : due) {
-            if (SceneObject* o = p.obj.Get()) DestroyNow(o);
-            else if (Component* c = p.comp.Get()) DestroyComponentNow(c);
+            if (SceneObject* o = p.obj.Get())
+                DestroyNow(o);
+            else if (Component* c = p.comp.Get())
+                DestroyComponentNow(c);
         }
     }
     if (m_liveDirty) {

@@ -35,12 +35,14 @@ public:
     const std::vector<SceneObject*>& AllRoots() const { return m_roots; }
     size_t ObjectCount() const { return m_objects.size(); }
 
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (SceneObject* r : m_roots)
             if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (SceneObject* r : m_roots) {
             auto v = r->GetComponentsInChildren<T>(includeInactive);

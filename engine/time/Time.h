@@ -13,9 +13,9 @@ public:
     /// Longest game-time span one frame may cover; slower frames lose time instead of stepping more.
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
-    static float GetTime() { return s_time; }                    ///< game seconds since start
-    static float GetDeltaTime() { return s_deltaTime; }          ///< game seconds of this frame (fixed step inside FixedUpdate)
-    static float GetUnscaledTime() { return s_unscaledTime; }    ///< real seconds since start (virtual when headless)
+    static float GetTime() { return s_time; }                  ///< game seconds since start
+    static float GetDeltaTime() { return s_deltaTime; }        ///< game seconds of this frame (fixed step inside FixedUpdate)
+    static float GetUnscaledTime() { return s_unscaledTime; }  ///< real seconds since start (virtual when headless)
     static float GetUnscaledDeltaTime() { return s_unscaledDeltaTime; }
     static float GetRealtimeSinceStartup() { return s_unscaledTime; }
     static float GetTimeSinceLevelLoad() { return s_time - s_levelLoadTime; }

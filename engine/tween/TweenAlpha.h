@@ -2,7 +2,7 @@
 // Tweens the alpha of what draws the object: its UI widget, else its UI panel, else its sprite
 // renderer (see AlphaTarget).
 
-#include "engine/tween/AlphaTarget.h"
+#include "engine/anim/AlphaTarget.h"
 #include "engine/tween/UITweener.h"
 
 namespace wr {

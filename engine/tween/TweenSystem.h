@@ -2,7 +2,7 @@
 // Advances the tween components and the value tweens once a frame, after the routines.
 // Reset (between tests) ends every value tween.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace wr {
 

@@ -1,8 +1,8 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/anim/AlphaTarget.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/AlphaTarget.h"
 
 #include <tweeny/tweeny.h>
 

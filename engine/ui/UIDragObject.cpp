@@ -1,8 +1,8 @@
 #include "engine/ui/UIDragObject.h"
 
-#include "engine/input/UICamera.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIWidget.h"
 
 namespace wr {

@@ -1,6 +1,6 @@
 #include "engine/ui/UIRoot.h"
 
-#include "engine/app/Engine.h"
+#include "engine/platform/Display.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -27,13 +27,12 @@ const std::vector<UIRoot*>& UIRoot::GetList() { return Roots(); }
 float UIRoot::Scale() const { return 2.0f / static_cast<float>(std::max(1, manualHeight)); }
 
 float UIRoot::ActiveWidth() const {
-    const auto& e = Engine::Get();
-    return static_cast<float>(std::max(1, manualHeight)) * static_cast<float>(e.ScreenWidth()) /
-           static_cast<float>(std::max(1, e.ScreenHeight()));
+    return static_cast<float>(std::max(1, manualHeight)) * static_cast<float>(Display::GetWidth()) /
+           static_cast<float>(Display::GetHeight());
 }
 
 float UIRoot::PixelSizeAdjustment() const {
-    return static_cast<float>(std::max(1, manualHeight)) / static_cast<float>(std::max(1, Engine::Get().ScreenHeight()));
+    return static_cast<float>(std::max(1, manualHeight)) / static_cast<float>(Display::GetHeight());
 }
 
 void UIRoot::UpdateScale() {

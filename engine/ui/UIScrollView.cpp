@@ -1,9 +1,9 @@
 #include "engine/ui/UIScrollView.h"
 
-#include "engine/input/UICamera.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIWidget.h"
 

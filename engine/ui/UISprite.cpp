@@ -53,9 +53,7 @@ WR_REGISTER_COMPONENT(UISprite) {
         .Field("flip", &UISprite::flip);
 }
 
-const AtlasSprite* UISprite::GetAtlasSprite() const {
-    return m_lookup.Find(atlas, spriteName, GetGameObject());
-}
+const AtlasSprite* UISprite::GetAtlasSprite() const { return m_lookup.Find(atlas, spriteName, GetGameObject()); }
 
 bool UISprite::SetSprite(const std::string& name) {
     if (!atlas || !atlas->Find(name)) {

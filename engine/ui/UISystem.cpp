@@ -1,6 +1,6 @@
 // Housekeeping of the UI toolkit: pictures of text that nobody drew for a while are dropped.
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/TextLayout.h"
 

@@ -44,35 +44,35 @@ namespace {
 void ApplyOverrides(nlohmann::json& root) {
     if (!Engine::Get().IsRunning()) return;
     for (const auto& [key, text] : Engine::Get().Options().sets) try {
-        std::string objectName, field = key;
-        if (const size_t dot = key.find('.'); dot != std::string::npos) {
-            objectName = key.substr(0, dot);
-            field = key.substr(dot + 1);
+            std::string objectName, field = key;
+            if (const size_t dot = key.find('.'); dot != std::string::npos) {
+                objectName = key.substr(0, dot);
+                field = key.substr(dot + 1);
+            }
+            const std::string type = objectName.empty() ? "App" : objectName;
+            nlohmann::json value;
+            try {
+                value = nlohmann::json::parse(text);
+            } catch (const std::exception&) {
+                value = text;  // a bare word is a string ("Debug", "GooglePaid")
+            }
+            nlohmann::json* obj = &root;
+            if (!objectName.empty()) {
+                obj = nullptr;
+                for (auto& c : root["children"])
+                    if (c.value("name", "") == objectName) obj = &c;
+            }
+            bool done = false;
+            if (obj)
+                for (auto& comp : (*obj)["components"])
+                    if (comp.value("type", "") == type) {
+                        comp[field] = value;
+                        done = true;
+                    }
+            if (!done) Log::Warning("--set {}: no such object or component in the App asset", key);
+        } catch (const std::exception& e) {
+            Log::Warning("--set {}: {}", key, e.what());
         }
-        const std::string type = objectName.empty() ? "App" : objectName;
-        nlohmann::json value;
-        try {
-            value = nlohmann::json::parse(text);
-        } catch (const std::exception&) {
-            value = text;  // a bare word is a string ("Debug", "GooglePaid")
-        }
-        nlohmann::json* obj = &root;
-        if (!objectName.empty()) {
-            obj = nullptr;
-            for (auto& c : root["children"])
-                if (c.value("name", "") == objectName) obj = &c;
-        }
-        bool done = false;
-        if (obj)
-            for (auto& comp : (*obj)["components"])
-                if (comp.value("type", "") == type) {
-                    comp[field] = value;
-                    done = true;
-                }
-        if (!done) Log::Warning("--set {}: no such object or component in the App asset", key);
-    } catch (const std::exception& e) {
-        Log::Warning("--set {}: {}", key, e.what());
-    }
 }
 
 }  // namespace

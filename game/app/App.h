@@ -63,7 +63,8 @@ public:
     static void SetScene(MgrScene* scene);
 
     /// The first T on the root or its active descendants, or a new child object named after T.
-    template <class T> static T* GetOrAddManager(SceneObject* parent) {
+    template <class T>
+    static T* GetOrAddManager(SceneObject* parent) {
         if (T* found = parent->GetComponentInChildren<T>(false)) return found;
         SceneObject* o = World::Get().CreateObject(T::kTypeName);
         T* t = o->AddComponent<T>();

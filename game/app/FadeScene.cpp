@@ -10,9 +10,7 @@
 
 namespace wr {
 
-WR_REGISTER_COMPONENT(FadeScene) {
-    t.Field("color", &FadeScene::color).Field("direction", &FadeScene::direction);
-}
+WR_REGISTER_COMPONENT(FadeScene) { t.Field("color", &FadeScene::color).Field("direction", &FadeScene::direction); }
 
 FadeScene::FadeScene() {
     wantsUpdate = false;

@@ -5,6 +5,15 @@
 
 namespace wr {
 
+GameIdentity WrenchRollIdentity() {
+    GameIdentity id;
+    id.windowTitle = "Wrench & Roll";
+    id.organisation = "Quorvale";
+    id.application = "WrenchRoll";
+    id.userAgent = "WrenchRoll/0.1";
+    return id;
+}
+
 bool StartGame(const std::string& sceneOverride) {
     const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
     if (!SceneManager::CanLoad(scene)) {

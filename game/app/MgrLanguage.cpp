@@ -4,9 +4,7 @@
 
 namespace wr {
 
-WR_REGISTER_COMPONENT(MgrLanguage) {
-    t.Field("selectLanguage", &MgrLanguage::selectLanguage).Field("type", &MgrLanguage::type);
-}
+WR_REGISTER_COMPONENT(MgrLanguage) { t.Field("selectLanguage", &MgrLanguage::selectLanguage).Field("type", &MgrLanguage::type); }
 
 namespace {
 
@@ -16,12 +14,32 @@ struct Row {
 };
 
 constexpr std::array<Row, MgrLanguage::kLanguageCount> kTable = {{
-    {"简体中文", "CN"}, {"繁体中文", "HK"}, {"日语", "JA"}, {"韩语", "KO"}, {"西班牙语", "ES"},
-    {"俄语", "RU"}, {"法语", "FR"}, {"德语", "DE"}, {"丹麦语", "DA"}, {"英语", "EN"},
-    {"波兰语", "PL"}, {"芬兰语", "FI"}, {"挪威语", "NO"}, {"葡萄牙语", "PT"}, {"瑞典语", "SE"},
-    {"泰语", "TH"}, {"土耳其语", "TR"}, {"意大利语", "IT"}, {"印尼语", "ID"}, {"越南语", "VN"},
-    {"乌克兰语", "UK"}, {"阿拉伯语", "SA"}, {"荷兰语", "NL"}, {"波斯语(暂不支持)", "FA(暂不支持)"},
-    {"印地语(暂不支持)", "HI(暂不支持)"}, {"马来文(暂不支持)", "MY(暂不支持)"},
+    {"简体中文", "CN"},
+    {"繁体中文", "HK"},
+    {"日语", "JA"},
+    {"韩语", "KO"},
+    {"西班牙语", "ES"},
+    {"俄语", "RU"},
+    {"法语", "FR"},
+    {"德语", "DE"},
+    {"丹麦语", "DA"},
+    {"英语", "EN"},
+    {"波兰语", "PL"},
+    {"芬兰语", "FI"},
+    {"挪威语", "NO"},
+    {"葡萄牙语", "PT"},
+    {"瑞典语", "SE"},
+    {"泰语", "TH"},
+    {"土耳其语", "TR"},
+    {"意大利语", "IT"},
+    {"印尼语", "ID"},
+    {"越南语", "VN"},
+    {"乌克兰语", "UK"},
+    {"阿拉伯语", "SA"},
+    {"荷兰语", "NL"},
+    {"波斯语(暂不支持)", "FA(暂不支持)"},
+    {"印地语(暂不支持)", "HI(暂不支持)"},
+    {"马来文(暂不支持)", "MY(暂不支持)"},
 }};
 
 }  // namespace
@@ -55,29 +73,74 @@ bool MgrLanguage::LanguageForSystem(SystemLanguage system, LanguageType& out) {
     using L = LanguageType;
     switch (system) {
         case S::Chinese:
-        case S::ChineseSimplified: out = L::Chinese; return true;
-        case S::ChineseTraditional: out = L::ChineseTraditional; return true;
-        case S::Japanese: out = L::Japanese; return true;
-        case S::Korean: out = L::Korean; return true;
-        case S::Spanish: out = L::Spanish; return true;
-        case S::Russian: out = L::Russian; return true;
-        case S::French: out = L::French; return true;
-        case S::German: out = L::German; return true;
-        case S::Danish: out = L::Danish; return true;
-        case S::Polish: out = L::Polish; return true;
-        case S::Finnish: out = L::Finnish; return true;
-        case S::Norwegian: out = L::Norwegian; return true;
-        case S::Portuguese: out = L::Portuguese; return true;
-        case S::Swedish: out = L::Swedish; return true;
-        case S::Thai: out = L::Thai; return true;
-        case S::Turkish: out = L::Turkish; return true;
-        case S::Italian: out = L::Itanlian; return true;
-        case S::Indonesian: out = L::Indonesian; return true;
-        case S::Vietnamese: out = L::Vietnamese; return true;
-        case S::Ukrainian: out = L::Ukrainian; return true;
-        case S::Arabic: out = L::Arabic; return true;
-        case S::Dutch: out = L::Dutch; return true;
-        default: return false;  // English and the rest take the default below
+        case S::ChineseSimplified:
+            out = L::Chinese;
+            return true;
+        case S::ChineseTraditional:
+            out = L::ChineseTraditional;
+            return true;
+        case S::Japanese:
+            out = L::Japanese;
+            return true;
+        case S::Korean:
+            out = L::Korean;
+            return true;
+        case S::Spanish:
+            out = L::Spanish;
+            return true;
+        case S::Russian:
+            out = L::Russian;
+            return true;
+        case S::French:
+            out = L::French;
+            return true;
+        case S::German:
+            out = L::German;
+            return true;
+        case S::Danish:
+            out = L::Danish;
+            return true;
+        case S::Polish:
+            out = L::Polish;
+            return true;
+        case S::Finnish:
+            out = L::Finnish;
+            return true;
+        case S::Norwegian:
+            out = L::Norwegian;
+            return true;
+        case S::Portuguese:
+            out = L::Portuguese;
+            return true;
+        case S::Swedish:
+            out = L::Swedish;
+            return true;
+        case S::Thai:
+            out = L::Thai;
+            return true;
+        case S::Turkish:
+            out = L::Turkish;
+            return true;
+        case S::Italian:
+            out = L::Itanlian;
+            return true;
+        case S::Indonesian:
+            out = L::Indonesian;
+            return true;
+        case S::Vietnamese:
+            out = L::Vietnamese;
+            return true;
+        case S::Ukrainian:
+            out = L::Ukrainian;
+            return true;
+        case S::Arabic:
+            out = L::Arabic;
+            return true;
+        case S::Dutch:
+            out = L::Dutch;
+            return true;
+        default:
+            return false;  // English and the rest take the default below
     }
 }
 

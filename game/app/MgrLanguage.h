@@ -11,9 +11,9 @@
 
 namespace wr {
 
-WR_ENUM(LanguageType, Chinese, ChineseTraditional, Japanese, Korean, Spanish, Russian, French, German, Danish, English,
-        Polish, Finnish, Norwegian, Portuguese, Swedish, Thai, Turkish, Itanlian, Indonesian, Vietnamese, Ukrainian,
-        Arabic, Dutch, Persian, Hindi, Malay)
+WR_ENUM(LanguageType, Chinese, ChineseTraditional, Japanese, Korean, Spanish, Russian, French, German, Danish, English, Polish,
+        Finnish, Norwegian, Portuguese, Swedish, Thai, Turkish, Itanlian, Indonesian, Vietnamese, Ukrainian, Arabic, Dutch,
+        Persian, Hindi, Malay)
 WR_ENUM(LanguageSource, System, Player)
 
 class MgrLanguage : public Component {

@@ -36,12 +36,14 @@ constexpr float kHeldProgress = 0.85f;
 
 bool ReadsBundle(SceneLoadType t) {
     switch (t) {
-    case SceneLoadType::StreamAsync:
-    case SceneLoadType::StreamFadeAsync:
-    case SceneLoadType::LoadingStreamFadeAsync:
-    case SceneLoadType::LoadingCacheStreamFadeAsync:
-    case SceneLoadType::LoadingCacheStreamFadeInAsync: return true;
-    default: return false;
+        case SceneLoadType::StreamAsync:
+        case SceneLoadType::StreamFadeAsync:
+        case SceneLoadType::LoadingStreamFadeAsync:
+        case SceneLoadType::LoadingCacheStreamFadeAsync:
+        case SceneLoadType::LoadingCacheStreamFadeInAsync:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -79,8 +81,9 @@ MgrLevel::~MgrLevel() {
 
 void MgrLevel::Awake() {
     // Android gives the streaming path as a URL into the package already.
-    m_streamingPrefix = Platform::GetPlatform() == RuntimePlatform::Android ? Platform::GetStreamingAssetsPath() + "/"
-                                                                         : "file://" + Platform::GetStreamingAssetsPath() + "/";
+    m_streamingPrefix = Platform::GetPlatform() == RuntimePlatform::Android
+                            ? Platform::GetStreamingAssetsPath() + "/"
+                            : "file://" + Platform::GetStreamingAssetsPath() + "/";
     if (!m_sceneLoadedId) {
         Ref<MgrLevel> self(this);
         m_sceneLoadedId = SceneManager::AddSceneLoaded([self](const std::string& name) {
@@ -130,30 +133,52 @@ Routine MgrLevel::Transition(std::string sceneName, float delay, SceneLoadType l
 
     if (fromBundles) {
         switch (loadType) {
-        case SceneLoadType::Default: co_await RunDefault(sceneName); break;
-        case SceneLoadType::FadeAsync: co_await RunFadeAsync(sceneName); break;
-        case SceneLoadType::StreamAsync: co_await RunStreamAsync(sceneName, false); break;
-        case SceneLoadType::StreamFadeAsync: co_await RunStreamAsync(sceneName, true); break;
-        case SceneLoadType::LoadingFadeAsync: co_await RunLoadingFadeAsync(sceneName, hold, fadeOutFirst, fadeInLast); break;
-        case SceneLoadType::LoadingStreamFadeAsync: co_await RunLoadingStreamFadeAsync(sceneName, hold); break;
-        case SceneLoadType::LoadingCacheStreamFadeAsync: co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, true); break;
-        case SceneLoadType::LoadingCacheStreamFadeInAsync:
-            co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, false);
-            break;
+            case SceneLoadType::Default:
+                co_await RunDefault(sceneName);
+                break;
+            case SceneLoadType::FadeAsync:
+                co_await RunFadeAsync(sceneName);
+                break;
+            case SceneLoadType::StreamAsync:
+                co_await RunStreamAsync(sceneName, false);
+                break;
+            case SceneLoadType::StreamFadeAsync:
+                co_await RunStreamAsync(sceneName, true);
+                break;
+            case SceneLoadType::LoadingFadeAsync:
+                co_await RunLoadingFadeAsync(sceneName, hold, fadeOutFirst, fadeInLast);
+                break;
+            case SceneLoadType::LoadingStreamFadeAsync:
+                co_await RunLoadingStreamFadeAsync(sceneName, hold);
+                break;
+            case SceneLoadType::LoadingCacheStreamFadeAsync:
+                co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, true);
+                break;
+            case SceneLoadType::LoadingCacheStreamFadeInAsync:
+                co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, false);
+                break;
         }
     } else {
         // Scenes from the build: the stream types fall back to their plain counterparts.
         switch (loadType) {
-        case SceneLoadType::Default:
-        case SceneLoadType::StreamAsync: co_await RunDefault(sceneName); break;
-        case SceneLoadType::FadeAsync:
-        case SceneLoadType::StreamFadeAsync: co_await RunFadeAsync(sceneName); break;
-        case SceneLoadType::LoadingFadeAsync: co_await RunLoadingFadeAsync(sceneName, hold, fadeOutFirst, fadeInLast); break;
-        case SceneLoadType::LoadingStreamFadeAsync:
-        case SceneLoadType::LoadingCacheStreamFadeAsync: co_await RunLoadingFadeAsync(sceneName, hold, true, true); break;
-        case SceneLoadType::LoadingCacheStreamFadeInAsync:
-            co_await RunLoadingFadeAsync(sceneName, hold, true, false);
-            break;
+            case SceneLoadType::Default:
+            case SceneLoadType::StreamAsync:
+                co_await RunDefault(sceneName);
+                break;
+            case SceneLoadType::FadeAsync:
+            case SceneLoadType::StreamFadeAsync:
+                co_await RunFadeAsync(sceneName);
+                break;
+            case SceneLoadType::LoadingFadeAsync:
+                co_await RunLoadingFadeAsync(sceneName, hold, fadeOutFirst, fadeInLast);
+                break;
+            case SceneLoadType::LoadingStreamFadeAsync:
+            case SceneLoadType::LoadingCacheStreamFadeAsync:
+                co_await RunLoadingFadeAsync(sceneName, hold, true, true);
+                break;
+            case SceneLoadType::LoadingCacheStreamFadeInAsync:
+                co_await RunLoadingFadeAsync(sceneName, hold, true, false);
+                break;
         }
     }
 
@@ -374,8 +399,10 @@ void MgrLevel::OnSceneLoaded(const std::string&) {
             level->MaybeClearLoadingFlag();
         }
     };
-    if (MgrTool* tool = App::Tool()) tool->DelayInvoke(kFlagClearDelay, clear, false);
-    else clear();
+    if (MgrTool* tool = App::Tool())
+        tool->DelayInvoke(kFlagClearDelay, clear, false);
+    else
+        clear();
     ReleaseUnused();
 }
 
@@ -409,7 +436,8 @@ float MgrLevel::Progress() const {
         ++parts;
     }
     if (m_showWait) {
-        if (m_waitStart >= 0) sum += m_waitLength > 0 ? std::clamp((Time::GetTime() - m_waitStart) / m_waitLength, 0.0f, 1.0f) : 1.0f;
+        if (m_waitStart >= 0)
+            sum += m_waitLength > 0 ? std::clamp((Time::GetTime() - m_waitStart) / m_waitLength, 0.0f, 1.0f) : 1.0f;
         ++parts;
     }
     const float p = parts ? sum / static_cast<float>(parts) : 0.0f;

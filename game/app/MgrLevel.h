@@ -43,8 +43,8 @@ public:
     /// Starts a transition to sceneName after delay seconds of game time. Returns false and does
     /// nothing while another transition holds the loading flag. hold adds seconds on the loading
     /// screen; fadeOutFirst and fadeInLast matter to LoadingFadeAsync only.
-    bool LoadScene(const std::string& sceneName, float delay = 0, SceneLoadType loadType = SceneLoadType::Default,
-                   float hold = 0, bool fadeOutFirst = true, bool fadeInLast = true);
+    bool LoadScene(const std::string& sceneName, float delay = 0, SceneLoadType loadType = SceneLoadType::Default, float hold = 0,
+                   bool fadeOutFirst = true, bool fadeInLast = true);
 
     /// The loading flag: set from an accepted request until 0.3 s after the last scene load of
     /// the transition, and never before the transition's routine has ended. A request that

@@ -8,7 +8,7 @@
 //
 //   if (DebugGui::Instance().BeginPanelFrame()) { ImGui::Begin("x"); ...; ImGui::End(); DebugGui::Instance().EndPanelFrame(); }
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 // that keep a copy of each feed and of its pictures in the device cache.
 
 #include "engine/core/Log.h"
-#include "engine/net/DownloadHandlerTexture.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DownloadHandlerTexture.h"
 #include "engine/time/Time.h"
 #include "game/app/App.h"
 #include "game/data/MgrData.h"

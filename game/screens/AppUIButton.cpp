@@ -21,26 +21,27 @@ void AppUIButton::Start() {
     Collider2D* collider = m_collider.Get();
     SceneObject* graphic = back.Get();
     switch (_Side) {
-    case ButtonSide::TopRight:
-        if (collider) collider->offset = {-kInset, -kInset};
-        GetTransform().SetLocalPosition({0, 0, 0});
-        if (graphic) graphic->GetTransform().SetLocalPosition({-kInset, -kInset, 0});
-        Detection::IfWideScreen([this] { GetTransform().SetLocalPosition({-50, 0, 0}); });
-        break;
-    case ButtonSide::TopLeft:
-        if (collider) collider->offset = {kInset, -kInset};
-        Detection::AdjustForWideScreen(GetGameObject(), DetectionType::Home);
-        if (graphic) graphic->GetTransform().SetLocalPosition({kInset, -kInset, 0});
-        break;
+        case ButtonSide::TopRight:
+            if (collider) collider->offset = {-kInset, -kInset};
+            GetTransform().SetLocalPosition({0, 0, 0});
+            if (graphic) graphic->GetTransform().SetLocalPosition({-kInset, -kInset, 0});
+            Detection::IfWideScreen([this] { GetTransform().SetLocalPosition({-50, 0, 0}); });
+            break;
+        case ButtonSide::TopLeft:
+            if (collider) collider->offset = {kInset, -kInset};
+            Detection::AdjustForWideScreen(GetGameObject(), DetectionType::Home);
+            if (graphic) graphic->GetTransform().SetLocalPosition({kInset, -kInset, 0});
+            break;
     }
     ClearBusyAfter(kStartBusySec);
 }
 
 void AppUIButton::ClearBusyAfter(float seconds) {
     Ref<AppUIButton> self(this);
-    if (MgrTool* tool = App::Tool()) tool->DelayInvoke(seconds, [self] {
-        if (AppUIButton* b = self.Get()) b->m_busy = false;
-    });
+    if (MgrTool* tool = App::Tool())
+        tool->DelayInvoke(seconds, [self] {
+            if (AppUIButton* b = self.Get()) b->m_busy = false;
+        });
 }
 
 void AppUIButton::OnClick() {
@@ -49,8 +50,10 @@ void AppUIButton::OnClick() {
     ClearBusyAfter(kTapBusySec);
     if (MgrTool* tool = App::Tool()) tool->PressPulse(back.Get(), 0, true);
     if (MgrAudio* audio = App::Audio()) audio->Play("button_press", false, 1, 1);
-    if (_Event.HasAny()) _Event.Execute();
-    else if (MgrLevel* level = App::Level()) level->LoadScene(_NextLevel, 0.5f, SceneLoadType::LoadingCacheStreamFadeAsync);
+    if (_Event.HasAny())
+        _Event.Execute();
+    else if (MgrLevel* level = App::Level())
+        level->LoadScene(_NextLevel, 0.5f, SceneLoadType::LoadingCacheStreamFadeAsync);
 }
 
 }  // namespace wr

@@ -25,9 +25,10 @@ void Home::Start() {
 
 void Home::ClearBusyAfter(float seconds) {
     Ref<Home> self(this);
-    if (MgrTool* tool = App::Tool()) tool->DelayInvoke(seconds, [self] {
-        if (Home* h = self.Get()) h->m_busy = false;
-    });
+    if (MgrTool* tool = App::Tool())
+        tool->DelayInvoke(seconds, [self] {
+            if (Home* h = self.Get()) h->m_busy = false;
+        });
 }
 
 void Home::OnPress(bool isDown) {
@@ -57,8 +58,10 @@ void Home::OnClick() {
     if (MgrTool* tool = App::Tool()) tool->PressBounce(_UnlockSprite.Get(), 0.3f, false);
     if (MgrAudio* audio = App::Audio()) audio->Play("button_press", false, 1, 1);
 
-    if (_Event.HasAny()) _Event.Execute();
-    else if (MgrLevel* level = App::Level()) level->LoadScene(_NextLevel, 0.5f, SceneLoadType::LoadingCacheStreamFadeAsync);
+    if (_Event.HasAny())
+        _Event.Execute();
+    else if (MgrLevel* level = App::Level())
+        level->LoadScene(_NextLevel, 0.5f, SceneLoadType::LoadingCacheStreamFadeAsync);
 }
 
 }  // namespace wr

@@ -7,15 +7,14 @@
 
 namespace wr {
 
-WR_REGISTER_COMPONENT(Logo) {
-    t.Message("Load", &Logo::Load).Message("PlayTruckCome", &Logo::PlayTruckCome);
-}
+WR_REGISTER_COMPONENT(Logo) { t.Message("Load", &Logo::Load).Message("PlayTruckCome", &Logo::PlayTruckCome); }
 
 void Logo::Start() {
     Ref<Logo> self(this);
-    if (MgrTool* tool = App::Tool()) tool->DelayInvoke(kLockSec, [self] {
-        if (Logo* logo = self.Get()) logo->m_locked = false;
-    });
+    if (MgrTool* tool = App::Tool())
+        tool->DelayInvoke(kLockSec, [self] {
+            if (Logo* logo = self.Get()) logo->m_locked = false;
+        });
 }
 
 void Logo::OnClick() {

@@ -1,7 +1,7 @@
 #include "game/workshop/DragMainPanel.h"
 
-#include "engine/input/UICamera.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UICamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -48,6 +48,7 @@ void Harness::Start() {
     o.height = m_cfg.height;
     o.seed = m_cfg.seed;
     o.dataDir = m_cfg.dataDir;
+    o.identity = m_cfg.identity;
     o.resourcesDir = m_cfg.resourcesDir;
     o.streamingDir = m_cfg.streamingDir;
     o.systemLanguage = m_cfg.systemLanguage;
@@ -80,8 +81,10 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double limitSec) {
 void Harness::SetSystemLanguage(const std::string& code) { Platform::SetSystemLanguage(Platform::LanguageFromLocale(code)); }
 
 void Harness::SetPlatform(const std::string& name) {
-    if (auto p = EnumFromName<RuntimePlatform>(name)) Platform::SetPlatform(*p);
-    else ADD_FAILURE() << "unknown platform " << name;
+    if (auto p = EnumFromName<RuntimePlatform>(name))
+        Platform::SetPlatform(*p);
+    else
+        ADD_FAILURE() << "unknown platform " << name;
 }
 
 void Harness::SetScreenSize(int w, int h) { Engine::Get().SetScreenSize(w, h); }

@@ -16,11 +16,12 @@ struct HarnessConfig {
     int height = 768;
     uint32_t seed = 12345;
     std::string systemLanguage = "en_US";
-    std::string platform;  ///< "Android", "IPhonePlayer"; empty: the desktop
+    std::string platform;                                   ///< "Android", "IPhonePlayer"; empty: the desktop
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set overrides of the App asset
-    std::string dataDir;   ///< empty: a fresh temporary folder, removed afterwards
+    std::string dataDir;                                    ///< empty: a fresh temporary folder, removed afterwards
     std::string resourcesDir = WR_RESOURCES_DIR;
     std::string streamingDir = WR_STREAMING_DIR;
+    GameIdentity identity;  ///< empty: the engine's neutral defaults
 };
 
 class Harness {

@@ -10,8 +10,8 @@
 #include "game/app/FadeScene.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,8 @@ inline nlohmann::json MarkerScene(const std::string& marker) {
     return nlohmann::json::parse(R"({"objects": [
         {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 1}]},
         {"name": "UI Root", "components": [{"type": "UIRoot"}], "children": [
-            {"name": ")" + marker + R"(", "components": [
+            {"name": ")" + marker +
+                                 R"(", "components": [
                 {"type": "UISprite", "atlas": "common", "spriteName": "white", "width": 100, "height": 100}]}]}]})");
 }
 
@@ -39,12 +40,13 @@ class SceneFixtures {
 public:
     explicit SceneFixtures(std::map<std::string, nlohmann::json> scenes) {
         for (auto& [name, doc] : scenes) m_docs[name] = std::make_shared<const nlohmann::json>(std::move(doc));
-        m_id = SceneManager::AddProvider([this](const std::string& name, const AssetSource*& src) -> std::shared_ptr<const nlohmann::json> {
-            auto it = m_docs.find(name);
-            if (it == m_docs.end()) return nullptr;
-            src = nullptr;
-            return it->second;
-        });
+        m_id = SceneManager::AddProvider(
+            [this](const std::string& name, const AssetSource*& src) -> std::shared_ptr<const nlohmann::json> {
+                auto it = m_docs.find(name);
+                if (it == m_docs.end()) return nullptr;
+                src = nullptr;
+                return it->second;
+            });
     }
     ~SceneFixtures() { SceneManager::RemoveProvider(m_id); }
     SceneFixtures(const SceneFixtures&) = delete;
@@ -75,16 +77,14 @@ inline void WriteSceneBundle(const std::string& dir, const std::string& name, co
     WriteZip(dir + "/" + name + ".bundle", {{"Scenes/" + name + ".scene.json", scene.dump()}});
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+inline void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 /// What the screen looked like at the end of one frame.
 struct FrameRecord {
     double time = 0;  ///< game seconds
     std::string scene;
-    float opacity = 0;  ///< of the white overlay
-    bool probe = false; ///< whatever the test asked to watch
+    float opacity = 0;   ///< of the white overlay
+    bool probe = false;  ///< whatever the test asked to watch
 };
 
 /// Records every frame's scene and overlay while it lives.

@@ -52,8 +52,7 @@ ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args
     ToolResult result;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, static_cast<size_t>(n));
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     if (rc != 0) {
         result.output = "cannot start " + argv[0];
@@ -78,9 +77,8 @@ std::string ReadText(const fs::path& path) {
 }
 
 std::string Svg(int w, int h, const char* fill = "#ff8800") {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\"><rect width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>\n";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>\n";
 }
 
 using Rgba = std::array<uint8_t, 4>;
@@ -90,9 +88,7 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-Surface NewSurface(int w, int h) {
-    return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-}
+Surface NewSurface(int w, int h) { return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)); }
 
 Surface LoadRgba(const fs::path& path) {
     Surface loaded(IMG_Load(path.c_str()));
@@ -125,8 +121,7 @@ protected:
 
     // Runs wr-atlas on Dir()/src and returns the parsed .atlas.json, or null on failure.
     json PackAtlas(ToolResult* result = nullptr) {
-        ToolResult r = RunTool(
-            "wr-atlas", {(Dir() / "src").string(), (Dir() / "out").string(), "--name", "sheet"});
+        ToolResult r = RunTool("wr-atlas", {(Dir() / "src").string(), (Dir() / "out").string(), "--name", "sheet"});
         if (result != nullptr) *result = r;
         EXPECT_EQ(r.code, 0) << r.output;
         if (r.code != 0) return nullptr;
@@ -167,13 +162,10 @@ TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
     };
     std::vector<Made> made;
     for (int i = 0; i < 60; ++i) {
-        Made m{"s" + std::to_string(i),
-               side(rng),
-               side(rng),
-               {static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i), 77, 255}};
+        Made m{
+            "s" + std::to_string(i), side(rng), side(rng), {static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i), 77, 255}};
         Surface s = NewSurface(m.w, m.h);
-        SDL_FillRect(s.get(), nullptr,
-                     SDL_MapRGBA(s->format, m.colour[0], m.colour[1], m.colour[2], m.colour[3]));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, m.colour[0], m.colour[1], m.colour[2], m.colour[3]));
         fs::create_directories(Dir() / "src");
         ASSERT_EQ(IMG_SavePNG(s.get(), (Dir() / "src" / (m.name + ".png")).c_str()), 0);
         made.push_back(m);
@@ -198,11 +190,9 @@ TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
         EXPECT_EQ(r.w, m.w) << m.name;
         EXPECT_EQ(r.h, m.h) << m.name;
         // Room for the extruded ring on every side, inside the sheet.
-        EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w + 1 <= width && r.y + r.h + 1 <= height)
-            << m.name;
+        EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.w + 1 <= width && r.y + r.h + 1 <= height) << m.name;
         for (int y = 0; y < r.h; ++y)
-            for (int x = 0; x < r.w; ++x)
-                ASSERT_EQ(PixelAt(sheet.get(), r.x + x, r.y + y), m.colour) << m.name;
+            for (int x = 0; x < r.w; ++x) ASSERT_EQ(PixelAt(sheet.get(), r.x + x, r.y + y), m.colour) << m.name;
         rects.push_back(r);
     }
     for (size_t i = 0; i < rects.size(); ++i)
@@ -215,15 +205,12 @@ TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
 TEST_F(AssetToolTest, AtlasScalesBordersAndExtrudesEdges) {
     WriteText(Dir() / "src" / "wide.svg", Svg(40, 20));
     WriteText(Dir() / "src" / "plain.svg", Svg(10, 30, "#00ff00"));
-    WriteText(Dir() / "src" / "atlas.json",
-              R"({"scale": 2.0, "sprites": {"wide": {"scale": 0.25, "border": [1, 2, 3, 4]}}})");
+    WriteText(Dir() / "src" / "atlas.json", R"({"scale": 2.0, "sprites": {"wide": {"scale": 0.25, "border": [1, 2, 3, 4]}}})");
     // A 3x2 picture with a different colour in every pixel.
     Surface grid = NewSurface(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            SetPixel(
-                grid.get(), x, y,
-                {static_cast<uint8_t>(40 * x + 10), static_cast<uint8_t>(100 * y + 20), 200, 255});
+            SetPixel(grid.get(), x, y, {static_cast<uint8_t>(40 * x + 10), static_cast<uint8_t>(100 * y + 20), 200, 255});
     ASSERT_EQ(IMG_SavePNG(grid.get(), (Dir() / "src" / "grid.png").c_str()), 0);
     // One visible red pixel, then invisible black ones.
     Surface edge = NewSurface(3, 1);
@@ -258,8 +245,7 @@ TEST_F(AssetToolTest, AtlasScalesBordersAndExtrudesEdges) {
         for (int x = -1; x <= g.w; ++x) {
             int sx = std::clamp(x, 0, g.w - 1);
             int sy = std::clamp(y, 0, g.h - 1);
-            EXPECT_EQ(PixelAt(sheet.get(), g.x + x, g.y + y), PixelAt(grid.get(), sx, sy))
-                << "at " << x << "," << y;
+            EXPECT_EQ(PixelAt(sheet.get(), g.x + x, g.y + y), PixelAt(grid.get(), sx, sy)) << "at " << x << "," << y;
         }
     }
     // The invisible pixel next to the red one turns red, so filtering blends no black in.
@@ -286,21 +272,13 @@ TEST_F(AssetToolTest, AtlasRefusesBadSources) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"broken svg",
-         {{"a.svg", Svg(8, 8)}, {"bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"}},
-         "bad.svg"},
-        {"settings name a missing sprite",
-         {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"ghost": {}}})"}},
-         "ghost"},
+        {"broken svg", {{"a.svg", Svg(8, 8)}, {"bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"}}, "bad.svg"},
+        {"settings name a missing sprite", {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"ghost": {}}})"}}, "ghost"},
         {"border wider than the sprite",
          {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"a": {"border": [5, 0, 5, 0]}}})"}},
          "border"},
-        {"negative border",
-         {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"a": {"border": [-1, 0, 0, 0]}}})"}},
-         "border"},
-        {"unknown field",
-         {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"a": {"boarder": [1, 1, 1, 1]}}})"}},
-         "boarder"},
+        {"negative border", {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"a": {"border": [-1, 0, 0, 0]}}})"}}, "border"},
+        {"unknown field", {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"sprites": {"a": {"boarder": [1, 1, 1, 1]}}})"}}, "boarder"},
         {"zero scale", {{"a.svg", Svg(8, 8)}, {"atlas.json", R"({"scale": 0})"}}, "scale"},
         {"settings not JSON", {{"a.svg", Svg(8, 8)}, {"atlas.json", "{"}}, "atlas.json"},
         {"same name twice", {{"a.svg", Svg(8, 8)}, {"a.png", "not a picture"}}, "\"a\""},
@@ -311,8 +289,7 @@ TEST_F(AssetToolTest, AtlasRefusesBadSources) {
         fs::remove_all(Dir() / "src");
         fs::create_directories(Dir() / "src");
         for (const auto& [name, text] : c.files) WriteText(Dir() / "src" / name, text);
-        ToolResult r = RunTool(
-            "wr-atlas", {(Dir() / "src").string(), (Dir() / "out").string(), "--name", "sheet"});
+        ToolResult r = RunTool("wr-atlas", {(Dir() / "src").string(), (Dir() / "out").string(), "--name", "sheet"});
         EXPECT_NE(r.code, 0) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
         EXPECT_FALSE(fs::exists(Dir() / "out" / "sheet.png")) << c.what;
@@ -329,8 +306,7 @@ TEST_F(AssetToolTest, BundlePackThenList) {
         {"Atlases/logo.png", picture},
         {"Confirm/ConfirmView.prefab.json", std::string(3000, 'x')},
     };
-    std::vector<std::string> args = {"pack", (Dir() / "out" / "logo.bundle").string(), "--root",
-                                     (Dir() / "res").string()};
+    std::vector<std::string> args = {"pack", (Dir() / "out" / "logo.bundle").string(), "--root", (Dir() / "res").string()};
     for (const auto& [name, bytes] : files) {
         WriteText(Dir() / "res" / name, bytes);
         args.push_back(name);
@@ -412,14 +388,12 @@ TEST_F(AssetToolTest, CheckJsonCopiesValidAndRefusesInvalid) {
     WriteText(Dir() / "bad.scene.json", "{\n  \"root\": {,}\n}\n");
     const fs::path out = Dir() / "Scenes" / "x.scene.json";
 
-    ToolResult ok =
-        RunTool("wr-check-json", {"--copy", (Dir() / "good.scene.json").string(), out.string()});
+    ToolResult ok = RunTool("wr-check-json", {"--copy", (Dir() / "good.scene.json").string(), out.string()});
     ASSERT_EQ(ok.code, 0) << ok.output;
     EXPECT_EQ(ReadText(out), valid);
 
     fs::remove(out);
-    ToolResult bad =
-        RunTool("wr-check-json", {"--copy", (Dir() / "bad.scene.json").string(), out.string()});
+    ToolResult bad = RunTool("wr-check-json", {"--copy", (Dir() / "bad.scene.json").string(), out.string()});
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.output.find("bad.scene.json"), std::string::npos) << bad.output;
     EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;

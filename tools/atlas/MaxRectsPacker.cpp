@@ -61,11 +61,9 @@ void MaxRectsPacker::Split(const PackRect& used) {
         }
         // Up to four maximal pieces of f remain: left, right, above and below the used box.
         if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-        if (used.x + used.w < f.x + f.w)
-            next.push_back({used.x + used.w, f.y, f.x + f.w - (used.x + used.w), f.h});
+        if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - (used.x + used.w), f.h});
         if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-        if (used.y + used.h < f.y + f.h)
-            next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - (used.y + used.h)});
+        if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - (used.y + used.h)});
     }
     m_free = std::move(next);
 }
@@ -122,8 +120,7 @@ bool PackSheet(const std::vector<PackSize>& boxes, int gap, int maxSide, SheetLa
     std::vector<Candidate> candidates;
     for (int w = 1; w <= maxSide; w *= 2)
         for (int h = 1; h <= maxSide; h *= 2)
-            if (w >= widest && h >= tallest && static_cast<long long>(w + gap) * (h + gap) >= area)
-                candidates.push_back({w, h});
+            if (w >= widest && h >= tallest && static_cast<long long>(w + gap) * (h + gap) >= area) candidates.push_back({w, h});
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         long long areaA = static_cast<long long>(a.w) * a.h;
         long long areaB = static_cast<long long>(b.w) * b.h;

@@ -17,9 +17,7 @@ namespace wr::tools {
 
 namespace {
 
-uint32_t* Row(SDL_Surface* s, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-}
+uint32_t* Row(SDL_Surface* s, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
 
 // Copies `sprite` with its top-left at (x, y) and repeats its edge pixels kExtrude times
 // around it, clamping every destination pixel to the nearest source pixel.
@@ -27,8 +25,7 @@ void Blit(SDL_Surface* sprite, SDL_Surface* sheet, int x, int y) {
     for (int dy = -kExtrude; dy < sprite->h + kExtrude; ++dy) {
         const uint32_t* src = Row(sprite, std::clamp(dy, 0, sprite->h - 1));
         uint32_t* dst = Row(sheet, y + dy);
-        for (int dx = -kExtrude; dx < sprite->w + kExtrude; ++dx)
-            dst[x + dx] = src[std::clamp(dx, 0, sprite->w - 1)];
+        for (int dx = -kExtrude; dx < sprite->w + kExtrude; ++dx) dst[x + dx] = src[std::clamp(dx, 0, sprite->w - 1)];
     }
 }
 
@@ -93,11 +90,9 @@ bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error
         return false;
     }
 
-    out.image.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32));
+    out.image.reset(SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!out.image) {
-        error = fmt::format("cannot make a {}x{} sheet: {}", layout.width, layout.height,
-                            SDL_GetError());
+        error = fmt::format("cannot make a {}x{} sheet: {}", layout.width, layout.height, SDL_GetError());
         return false;
     }
     // A fresh surface is zeroed: fully transparent wherever no sprite lands.
@@ -118,23 +113,19 @@ bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error
 
 std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet) {
     // One sprite a line: small diffs when an atlas changes, and easy to read by eye.
-    std::string text =
-        fmt::format("{{\n  \"image\": {},\n  \"size\": [{}, {}],\n  \"sprites\": {{",
-                    json(atlas.name + ".png").dump(), sheet.image->w, sheet.image->h);
+    std::string text = fmt::format("{{\n  \"image\": {},\n  \"size\": [{}, {}],\n  \"sprites\": {{",
+                                   json(atlas.name + ".png").dump(), sheet.image->w, sheet.image->h);
     for (size_t i = 0; i < atlas.sprites.size(); ++i) {
         const PackRect& r = sheet.rects[i];
         const auto& b = atlas.sprites[i].border;
-        text +=
-            fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]}}",
-                        i == 0 ? "" : ",", json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h,
-                        b[0], b[1], b[2], b[3]);
+        text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]}}", i == 0 ? "" : ",",
+                            json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3]);
     }
     text += "\n  }\n}\n";
     return text;
 }
 
-bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const fs::path& outDir,
-                std::string& error) {
+bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const fs::path& outDir, std::string& error) {
     fs::path png = outDir / (atlas.name + ".png");
     fs::path tempPng = TempSibling(png);
     if (!MakeParent(png, error)) return false;

@@ -29,7 +29,6 @@ bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error
 std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet);
 
 /// Writes <outDir>/<name>.png and <outDir>/<name>.atlas.json, each through a temporary file.
-bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const std::filesystem::path& outDir,
-                std::string& error);
+bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const std::filesystem::path& outDir, std::string& error);
 
 }  // namespace wr::tools

@@ -27,15 +27,12 @@ bool ReadScale(const json& value, const std::string& where, double& scale, std::
     return true;
 }
 
-bool ReadBorder(const json& value, const std::string& where, std::array<int, 4>& border,
-                std::string& error) {
+bool ReadBorder(const json& value, const std::string& where, std::array<int, 4>& border, std::string& error) {
     bool ok = value.is_array() && value.size() == 4;
     for (size_t i = 0; ok && i < 4; ++i)
-        ok = value[i].is_number_integer() && value[i].get<long long>() >= 0 &&
-             value[i].get<long long>() <= 4096;
+        ok = value[i].is_number_integer() && value[i].get<long long>() >= 0 && value[i].get<long long>() <= 4096;
     if (!ok) {
-        error = fmt::format("{}: \"border\" must be [left, bottom, right, top], whole pixels >= 0",
-                            where);
+        error = fmt::format("{}: \"border\" must be [left, bottom, right, top], whole pixels >= 0", where);
         return false;
     }
     for (size_t i = 0; i < 4; ++i) border[i] = value[i].get<int>();
@@ -71,8 +68,7 @@ bool ApplySettings(const fs::path& file, std::vector<SpriteSource>& sprites, std
         return false;
     }
     for (auto& [name, entry] : entries.items()) {
-        auto it = std::find_if(sprites.begin(), sprites.end(),
-                               [&](const SpriteSource& s) { return s.name == name; });
+        auto it = std::find_if(sprites.begin(), sprites.end(), [&](const SpriteSource& s) { return s.name == name; });
         const std::string at = fmt::format("{}: sprite \"{}\"", where, name);
         if (it == sprites.end()) {
             error = fmt::format("{}: no {}.svg or {}.png in the folder", at, name, name);
@@ -105,9 +101,7 @@ SurfacePtr ToRgba(SDL_Surface* loaded) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
 }
 
-int Scaled(int side, double scale) {
-    return std::max(1, static_cast<int>(std::lround(side * scale)));
-}
+int Scaled(int side, double scale) { return std::max(1, static_cast<int>(std::lround(side * scale))); }
 
 SurfacePtr LoadPng(const SpriteSource& s, std::string& error) {
     SurfacePtr image = ToRgba(IMG_Load(s.file.c_str()));
@@ -116,8 +110,8 @@ SurfacePtr LoadPng(const SpriteSource& s, std::string& error) {
         return nullptr;
     }
     if (s.scale == 1.0) return image;
-    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(
-        0, Scaled(image->w, s.scale), Scaled(image->h, s.scale), 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr scaled(
+        SDL_CreateRGBSurfaceWithFormat(0, Scaled(image->w, s.scale), Scaled(image->h, s.scale), 32, SDL_PIXELFORMAT_RGBA32));
     if (!scaled || SDL_SoftStretchLinear(image.get(), nullptr, scaled.get(), nullptr) != 0) {
         error = fmt::format("{}: cannot scale: {}", s.file.string(), SDL_GetError());
         return nullptr;
@@ -127,8 +121,7 @@ SurfacePtr LoadPng(const SpriteSource& s, std::string& error) {
 
 }  // namespace
 
-bool ReadAtlasFolder(const fs::path& dir, const std::string& name, AtlasSource& out,
-                     std::string& error) {
+bool ReadAtlasFolder(const fs::path& dir, const std::string& name, AtlasSource& out, std::string& error) {
     out = {};
     out.name = name;
     std::error_code ec;
@@ -145,8 +138,8 @@ bool ReadAtlasFolder(const fs::path& dir, const std::string& name, AtlasSource& 
         std::string stem = p.stem().string();
         auto [it, added] = byName.emplace(stem, p);
         if (!added) {
-            error = fmt::format("{}: sprite \"{}\" comes from both {} and {}", dir.string(), stem,
-                                it->second.filename().string(), p.filename().string());
+            error = fmt::format("{}: sprite \"{}\" comes from both {} and {}", dir.string(), stem, it->second.filename().string(),
+                                p.filename().string());
             return false;
         }
     }
@@ -165,8 +158,7 @@ bool ReadAtlasFolder(const fs::path& dir, const std::string& name, AtlasSource& 
     return true;
 }
 
-bool LoadSprites(const AtlasSource& atlas, const fs::path& tempDir, int jobs,
-                 std::vector<SurfacePtr>& out, std::string& error) {
+bool LoadSprites(const AtlasSource& atlas, const fs::path& tempDir, int jobs, std::vector<SurfacePtr>& out, std::string& error) {
     out.clear();
     out.resize(atlas.sprites.size());
 
@@ -176,8 +168,8 @@ bool LoadSprites(const AtlasSource& atlas, const fs::path& tempDir, int jobs,
         const SpriteSource& s = atlas.sprites[i];
         if (s.file.extension() != ".svg") continue;
         fs::path png = tempDir / fmt::format("{}.png", i);
-        commands.push_back({"rsvg-convert", "--format=png", fmt::format("--zoom={:.6f}", s.scale),
-                            "--output=" + png.string(), s.file.string()});
+        commands.push_back(
+            {"rsvg-convert", "--format=png", fmt::format("--zoom={:.6f}", s.scale), "--output=" + png.string(), s.file.string()});
         svgIndex.push_back(i);
     }
     std::vector<ExitStatus> statuses = RunAll(commands, jobs);
@@ -186,15 +178,13 @@ bool LoadSprites(const AtlasSource& atlas, const fs::path& tempDir, int jobs,
     for (size_t k = 0; k < svgIndex.size(); ++k) {
         const SpriteSource& s = atlas.sprites[svgIndex[k]];
         if (!statuses[k].Ok()) {
-            failures.push_back(fmt::format("{}: rsvg-convert failed ({})", s.file.string(),
-                                           statuses[k].Describe()));
+            failures.push_back(fmt::format("{}: rsvg-convert failed ({})", s.file.string(), statuses[k].Describe()));
             continue;
         }
         fs::path png = tempDir / fmt::format("{}.png", svgIndex[k]);
         out[svgIndex[k]] = ToRgba(IMG_Load(png.c_str()));
         if (!out[svgIndex[k]])
-            failures.push_back(fmt::format("{}: rasterised picture unreadable: {}", s.file.string(),
-                                           IMG_GetError()));
+            failures.push_back(fmt::format("{}: rasterised picture unreadable: {}", s.file.string(), IMG_GetError()));
     }
     for (size_t i = 0; i < atlas.sprites.size(); ++i) {
         if (atlas.sprites[i].file.extension() != ".png") continue;
@@ -207,9 +197,8 @@ bool LoadSprites(const AtlasSource& atlas, const fs::path& tempDir, int jobs,
         if (!out[i]) continue;
         const auto& b = s.border;
         if (b[0] + b[2] > out[i]->w || b[1] + b[3] > out[i]->h)
-            failures.push_back(
-                fmt::format("{}: border [{}, {}, {}, {}] does not fit the {}x{} picture",
-                            s.file.string(), b[0], b[1], b[2], b[3], out[i]->w, out[i]->h));
+            failures.push_back(fmt::format("{}: border [{}, {}, {}, {}] does not fit the {}x{} picture", s.file.string(), b[0],
+                                           b[1], b[2], b[3], out[i]->w, out[i]->h));
     }
 
     if (failures.empty()) return true;

@@ -30,12 +30,11 @@ struct AtlasSource {
 
 /// Lists the sprites of `dir` and applies its optional atlas.json.
 /// Returns false with a message naming the file and the field on bad data.
-bool ReadAtlasFolder(const std::filesystem::path& dir, const std::string& name, AtlasSource& out,
-                     std::string& error);
+bool ReadAtlasFolder(const std::filesystem::path& dir, const std::string& name, AtlasSource& out, std::string& error);
 
 /// Turns every sprite into an RGBA32 surface, SVGs rasterised at `jobs` at a time through
 /// temporary PNGs in `tempDir`. Checks each border against its picture's size.
-bool LoadSprites(const AtlasSource& atlas, const std::filesystem::path& tempDir, int jobs,
-                 std::vector<SurfacePtr>& out, std::string& error);
+bool LoadSprites(const AtlasSource& atlas, const std::filesystem::path& tempDir, int jobs, std::vector<SurfacePtr>& out,
+                 std::string& error);
 
 }  // namespace wr::tools

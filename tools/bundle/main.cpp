@@ -96,8 +96,7 @@ int Pack(const fs::path& out, const fs::path& root, const std::vector<std::strin
     for (const std::string& f : files) {
         const std::string path = (root / f).string();
         zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
-        zip_int64_t index =
-            source == nullptr ? -1 : zip_file_add(zip, f.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_int64_t index = source == nullptr ? -1 : zip_file_add(zip, f.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             fmt::print(stderr, "wr-bundle: {}: {}\n", path, ZipError(zip));
             if (source != nullptr) zip_source_free(source);

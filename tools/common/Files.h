@@ -17,8 +17,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, s
 std::filesystem::path TempSibling(const std::filesystem::path& path);
 
 /// Renames a finished temporary file over its final name.
-bool Commit(const std::filesystem::path& temp, const std::filesystem::path& path,
-            std::string& error);
+bool Commit(const std::filesystem::path& temp, const std::filesystem::path& path, std::string& error);
 
 /// Creates the folder that will hold `path`.
 bool MakeParent(const std::filesystem::path& path, std::string& error);

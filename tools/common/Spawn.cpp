@@ -36,8 +36,8 @@ pid_t Start(const std::vector<std::string>& argv, ExitStatus& status) {
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
-        status.error = rc == ENOENT ? fmt::format("{} not found on PATH", argv[0])
-                                    : fmt::format("{}: {}", argv[0], std::strerror(rc));
+        status.error =
+            rc == ENOENT ? fmt::format("{} not found on PATH", argv[0]) : fmt::format("{}: {}", argv[0], std::strerror(rc));
         return -1;
     }
     status.started = true;

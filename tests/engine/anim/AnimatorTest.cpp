@@ -107,7 +107,7 @@ TEST(Animator, PlaysEveryChannelOfAClipFromResources) {
     Harness h(dir.Config());
     Rig r = MakeRig();
     EXPECT_EQ(r.animator->CurrentState(), "Bounce");  // the first state is the default
-    EXPECT_FALSE(r.spark->IsActiveSelf());              // the first pose shows at once
+    EXPECT_FALSE(r.spark->IsActiveSelf());            // the first pose shows at once
     h.RunFrames(Frames(0.25));
     const Transform& t = r.root->GetTransform();
     EXPECT_NEAR(t.GetLocalPosition().y, 20, 1e-3);

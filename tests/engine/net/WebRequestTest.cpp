@@ -107,6 +107,28 @@ TEST(WebRequest, HttpAnswersOkMissingSlowAndCutShort) {
     }
 }
 
+TEST(WebRequest, UserAgentIsTheOneTheGamePassesIn) {
+    // The engine names no game: without an identity a request carries no agent at all.
+    for (const std::string& agent : {std::string("ToyBox/2.5"), std::string()}) {
+        SCOPED_TRACE(agent);
+        test::HarnessConfig cfg;
+        cfg.identity.userAgent = agent;
+        Harness h(cfg);
+        HttpServer server;
+        server.Route("/who", HttpResponse::Ok("hi"));
+        auto req = WebRequest::Get(server.Url("/who"));
+        req->Send();
+        ASSERT_TRUE(test::RunFramesUntilReal(
+            h, [&] { return req->IsDone(); }, 10));
+        ASSERT_EQ(server.Requests().size(), 1u);
+        const auto& headers = server.Requests()[0].headers;
+        if (agent.empty())
+            EXPECT_FALSE(headers.contains("user-agent")) << headers.at("user-agent");
+        else
+            EXPECT_EQ(headers.contains("user-agent") ? headers.at("user-agent") : "", agent);
+    }
+}
+
 TEST(WebRequest, RefusedConnectionIsAnErrorNotAHang) {
     Harness h;
     int port = 0;

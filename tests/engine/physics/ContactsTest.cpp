@@ -33,8 +33,8 @@ struct ContactRecorder : Component {
 public:
     void Note(const char* ev, SceneObject* other, const Collision2D* c = nullptr) {
         if (!g_seen) return;
-        g_seen->push_back({GetGameObject()->GetName() + ":" + ev + ":" + (other ? other->GetName() : "null"), Physics2D::GetStepCount(),
-                           c ? *c : Collision2D{}});
+        g_seen->push_back({GetGameObject()->GetName() + ":" + ev + ":" + (other ? other->GetName() : "null"),
+                           Physics2D::GetStepCount(), c ? *c : Collision2D{}});
     }
     void OnCollisionEnter2D(const Collision2D& c) override { Note("Enter", c.gameObject, &c); }
     void OnCollisionStay2D(const Collision2D& c) override { Note("Stay", c.gameObject, &c); }

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -68,8 +68,8 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenAndDefaultsApply) {
 }
 
 TEST_F(PrefStoreTest, CorruptOrUnreadableFileIsMovedAsideAndAFreshStoreUsed) {
-    for (const std::string garbage : {std::string("this is not a database at all, just text\n"),
-                                      std::string("SQLite format 3") + std::string(1, '\0') + std::string(4000, '\x7f')}) {
+    for (const std::string& garbage : {std::string("this is not a database at all, just text\n"),
+                                       std::string("SQLite format 3") + std::string(1, '\0') + std::string(4000, '\x7f')}) {
         { std::ofstream(file, std::ios::binary) << garbage; }
         PrefStore::Open(file);
         EXPECT_TRUE(PrefStore::IsOpen());

@@ -222,8 +222,9 @@ TEST(DrawOrder, WideBackgroundFromABigAtlasShowsTheRightPartOfItsPicture) {
     const std::string png = dir + "/wide.png";
     ASSERT_EQ(IMG_SavePNG(sheet, png.c_str()), 0);
     SDL_FreeSurface(sheet);
-    auto atlas = Atlas::Parse("wide", R"({"image": "wide.png", "size": [2048, 1024], "sprites": {"wide": {"rect": [1, 1, 1664, 488]}}})",
-                              Texture::FromFile(png));
+    auto atlas =
+        Atlas::Parse("wide", R"({"image": "wide.png", "size": [2048, 1024], "sprites": {"wide": {"rect": [1, 1, 1664, 488]}}})",
+                     Texture::FromFile(png));
     ASSERT_NE(atlas, nullptr);
 
     UiScene s = UiScene::Make();

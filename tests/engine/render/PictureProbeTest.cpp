@@ -1,6 +1,6 @@
 #include "engine/render/PictureProbe.h"
 
-#include "engine/net/DownloadHandlerTexture.h"
+#include "engine/render/DownloadHandlerTexture.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

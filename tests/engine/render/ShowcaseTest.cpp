@@ -1,9 +1,9 @@
 // The showcase scene: it loads without a complaint, its physics settles, and the game's own
 // --screenshot option writes what it shows headless.
 
-#include "engine/input/UICamera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
@@ -45,8 +45,8 @@ TEST(Showcase, LoadsCleanlyAndItsPiecesWork) {
     // The strip of badges scrolls sideways inside its clip and stays within its ends.
     auto* strip = World::Get().Find("Strip")->GetComponent<UIScrollView>();
     ASSERT_TRUE(strip);
-    const Vec2 s0 =
-        InputDriver::ScreenOf(World::Get().Find("Badge1")->GetTransform().GetPosition().GetXY(), UICamera::GetList().front()->GetCamera());
+    const Vec2 s0 = InputDriver::ScreenOf(World::Get().Find("Badge1")->GetTransform().GetPosition().GetXY(),
+                                          UICamera::GetList().front()->GetCamera());
     in.Drag(s0, s0 + Vec2{-300, 0}, 6);
     h.RunFor(1.0);
     // 300 px and the momentum after it reach the far end: 7 badges of 766 units in a 406-unit clip.

@@ -16,12 +16,24 @@ struct Recorder : Component {
     Routine Waits(WaitKind kind, double sec) {
         events.push_back("begin");
         switch (kind) {
-            case WaitKind::GameSeconds: co_await Wait::Seconds(sec); break;
-            case WaitKind::RealSeconds: co_await Wait::RealSeconds(sec); break;
-            case WaitKind::NextFrame: co_await Wait::NextFrame(); break;
-            case WaitKind::EndOfFrame: co_await Wait::EndOfFrame(); break;
-            case WaitKind::FixedStep: co_await Wait::FixedStep(); break;
-            case WaitKind::Predicate: co_await Wait::Until([] { return true; }); break;
+            case WaitKind::GameSeconds:
+                co_await Wait::Seconds(sec);
+                break;
+            case WaitKind::RealSeconds:
+                co_await Wait::RealSeconds(sec);
+                break;
+            case WaitKind::NextFrame:
+                co_await Wait::NextFrame();
+                break;
+            case WaitKind::EndOfFrame:
+                co_await Wait::EndOfFrame();
+                break;
+            case WaitKind::FixedStep:
+                co_await Wait::FixedStep();
+                break;
+            case WaitKind::Predicate:
+                co_await Wait::Until([] { return true; });
+                break;
         }
         events.push_back("end@" + std::to_string(Time::GetFrameCount()));
     }

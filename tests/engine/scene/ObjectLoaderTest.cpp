@@ -72,8 +72,9 @@ json Scene(json fields) {
                    {"rotation", 30},
                    {"scale", 2},
                    {"components", {fields}},
-                   {"children", {{{"name", "Other"}, {"tag", "Player"}, {"components", {{{"type", "Target"}, {"hits", 4}}}}},
-                                 {{"name", "Off"}, {"active", false}}}}}}}};
+                   {"children",
+                    {{{"name", "Other"}, {"tag", "Player"}, {"components", {{{"type", "Target"}, {"hits", 4}}}}},
+                     {{"name", "Off"}, {"active", false}}}}}}}};
 }
 
 Fields* LoadFields(json fields) {

@@ -45,7 +45,8 @@ TEST(App, FirstServiceCallMakesExactlyOneRootWithEveryManagerAsChild) {
     EXPECT_EQ(root->GetTransform().GetParent(), nullptr);
     EXPECT_EQ(root->GetSceneHandle(), World::kPersistentScene);
     // The configured children and the made ones, each once, each a direct child of the root.
-    for (const char* name : {"MgrData", "MgrLanguage", "MgrTool", "MgrResource", "MgrBundle", "MgrAudio", "MgrPrefab", "MgrLevel"}) {
+    for (const char* name :
+         {"MgrData", "MgrLanguage", "MgrTool", "MgrResource", "MgrBundle", "MgrAudio", "MgrPrefab", "MgrLevel"}) {
         EXPECT_EQ(CountNamed(name), 1) << name;
         ASSERT_NE(root->FindChild(name), nullptr) << name;
     }

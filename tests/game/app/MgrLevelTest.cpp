@@ -36,8 +36,8 @@ public:
         cfg.sets = {{"_ExportModel", "Debug"}, {"_AssetType", EnumName(source)}};
         cfg.streamingDir = m_streaming;
         h = std::make_unique<Harness>(cfg);
-        scenes = std::make_unique<test::SceneFixtures>(std::map<std::string, nlohmann::json>{
-            {"lvA", MarkerScene("InA")}, {"lvB", MarkerScene("InB")}});
+        scenes = std::make_unique<test::SceneFixtures>(
+            std::map<std::string, nlohmann::json>{{"lvA", MarkerScene("InA")}, {"lvB", MarkerScene("InB")}});
         test::WriteSceneBundle(m_streaming, "lvB", MarkerScene("InBFromBundle"));
         level = App::Level();
         SceneManager::LoadScene("lvA");
@@ -307,18 +307,20 @@ enum class Breakage { MissingFile, TruncatedZip, SceneNotInBundle };
 void Break(const std::string& streaming, Breakage how) {
     const std::string path = streaming + "/lvB.bundle";
     switch (how) {
-    case Breakage::MissingFile: std::filesystem::remove(path); break;
-    case Breakage::TruncatedZip: {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string bytes = ss.str();
-        test::WriteFile(path, bytes.substr(0, bytes.size() / 2));
-        break;
-    }
-    case Breakage::SceneNotInBundle:  // readable, but it holds some other scene
-        test::WriteZip(path, {{"Scenes/other.scene.json", MarkerScene("Other").dump()}});
-        break;
+        case Breakage::MissingFile:
+            std::filesystem::remove(path);
+            break;
+        case Breakage::TruncatedZip: {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            const std::string bytes = ss.str();
+            test::WriteFile(path, bytes.substr(0, bytes.size() / 2));
+            break;
+        }
+        case Breakage::SceneNotInBundle:  // readable, but it holds some other scene
+            test::WriteZip(path, {{"Scenes/other.scene.json", MarkerScene("Other").dump()}});
+            break;
     }
 }
 

@@ -32,7 +32,7 @@ TEST(ToolkitScene, LoadsCleanlyAndEveryPieceRuns) {
     bool puffed = false, changedLight = false;
     for (int i = 0; i < 120; ++i) {
         h.RunFrames(1);
-        puffed |= dust->GetParticleCount() > 0;                     // the animator's landing event
+        puffed |= dust->GetParticleCount() > 0;                  // the animator's landing event
         changedLight |= light->spriteName != "toolkit_light_0";  // the frame animation
     }
     EXPECT_TRUE(puffed);

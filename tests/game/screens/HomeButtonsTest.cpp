@@ -41,8 +41,7 @@ struct HomeScene {
         SceneManager::LoadScene("test_home");
         h->RunFrames(2);
         home = World::Get().FindObjectOfType<Home>();
-        for (AppUIButton* b : World::Get().FindObjectsOfType<AppUIButton>())
-            (b->_Event.HasAny() ? bound : close) = b;
+        for (AppUIButton* b : World::Get().FindObjectsOfType<AppUIButton>()) (b->_Event.HasAny() ? bound : close) = b;
     }
     std::unique_ptr<Harness> h;
     Home* home = nullptr;

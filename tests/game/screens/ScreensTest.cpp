@@ -238,7 +238,8 @@ TEST(Screens, TheTitleShowsItsLanguage) {
             for (auto* part : {&view->_TitlePartA, &view->_TitlePartB, &view->_TitlePartC, &view->_Wheel}) {
                 SceneObject* o = part->Get();
                 Animator* a = o ? o->GetComponent<Animator>() : nullptr;
-                if (a && a->IsInState("Appear") && !appeared.count(o->GetName())) appeared[o->GetName()] = Time::GetTime() - start;
+                if (a && a->IsInState("Appear") && !appeared.count(o->GetName()))
+                    appeared[o->GetName()] = Time::GetTime() - start;
             }
         };
         h.RunFor(1.5);

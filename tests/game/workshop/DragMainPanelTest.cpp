@@ -1,11 +1,11 @@
 #include "game/workshop/DragMainPanel.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/UICamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "tests/support/Harness.h"

@@ -1,4 +1,4 @@
-#include "engine/tween/AlphaTarget.h"
+#include "engine/anim/AlphaTarget.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"

@@ -1,6 +1,6 @@
-#include "engine/input/UICamera.h"
+#include "engine/ui/UICamera.h"
 
-#include "engine/app/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"

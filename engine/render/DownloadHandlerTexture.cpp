@@ -1,4 +1,4 @@
-#include "engine/net/DownloadHandlerTexture.h"
+#include "engine/render/DownloadHandlerTexture.h"
 
 #include "engine/render/PictureProbe.h"
 

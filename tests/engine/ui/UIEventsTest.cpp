@@ -1,11 +1,11 @@
 // Fingers on widgets: taps, drags, click-by-delta, two fingers at once, listeners, the back key.
 
 #include "engine/input/Input.h"
-#include "engine/input/UICamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIDragObject.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIPanel.h"
