@@ -13,6 +13,8 @@
 #include "game/audio/MgrAudio.h"
 #include "game/data/MgrData.h"
 #include "game/data/PrefKeys.h"
+#include "game/promo/AdView.h"
+#include "game/promo/AiAdPanel.h"
 #include "game/util/MgrTool.h"
 
 namespace wr {
@@ -121,6 +123,9 @@ void App::SetScene(MgrScene* scene) {
 void MgrScene::Awake() { App::SetScene(this); }
 
 void App::Awake() {
+    // A new root is a new run of the app: the promotion feed of an earlier run is forgotten.
+    AdView::ResetShared();
+    AiAdPanel::AdUrl.clear();
     if (!s_instance) s_instance = this;
     World::Get().DontDestroyOnLoad(GetGameObject());
     InitManagers();

@@ -38,6 +38,7 @@ PromoRun::~PromoRun() {
 HarnessConfig PromoRun::HarnessFor() const {
     HarnessConfig c;
     c.dataDir = m_dataDir;
+    c.resourcesDir = m_cfg.resourcesDir;
     c.systemLanguage = m_cfg.language;
     server->AddSets(c.sets, m_cfg.trustCA);
     c.sets.emplace_back("_ExportModel", "Debug");  // the log stays on

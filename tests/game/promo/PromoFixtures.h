@@ -24,6 +24,7 @@ struct PromoRunConfig {
     bool autoSync = false;           ///< let the root start both syncs itself, as a launch does
     std::string language = "en_US";  ///< the device's language, which the run follows
     std::string dataDir;             ///< empty: a fresh folder
+    std::string resourcesDir = WR_RESOURCES_DIR;
 };
 
 class PromoRun {

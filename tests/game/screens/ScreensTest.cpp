@@ -173,12 +173,12 @@ TEST(Screens, TwoQuickTapsOnPlayStartOneTransitionAndOnePress) {
     TweenScale* left = play->GetComponent<TweenScale>();
     EXPECT_TRUE(left == nullptr || left->style == TweenStyle::Once) << "the pulse is gone; only the press bounce is left";
 
-    // Through the loading screen once. There is no selection screen in this build, so the
-    // loader brings the title back.
+    // Through the loading screen once, on to the selection screen.
     h.RunFor(6);
     int loadingVisits = 0;
     for (auto& l : scenes.loads) loadingVisits += l.name == MgrLevel::kLoadingScene;
     EXPECT_EQ(loadingVisits, 1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "select");
     EXPECT_EQ(Starts("play_press"), 1);
 }
 
