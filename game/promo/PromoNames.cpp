@@ -39,6 +39,11 @@ bool IsSafe(std::string_view name, std::string& reason) {
         reason = "the name holds \"..\"";
         return false;
     }
+    // "?t=1.png" would be saved under no name at all: the folder itself.
+    if (SaveName(name).empty()) {
+        reason = "the name leaves nothing to save the picture under";
+        return false;
+    }
     return true;
 }
 

@@ -17,7 +17,8 @@ inline constexpr size_t kMaxNameBytes = 200;
 /// The part before the first "." is empty (".png"): such a name is skipped without a word.
 bool HasEmptyStem(std::string_view fileName);
 /// A plain file name: no path separator, no "..", no drive or stream colon, no control
-/// character or NUL, no list separator, at most kMaxNameBytes. False with the reason.
+/// character or NUL, no list separator, at most kMaxNameBytes, and a save name that is not empty.
+/// False with the reason.
 bool IsSafe(std::string_view fileName, std::string& reason);
 /// The name a picture is saved under: the part before the first "?" when the name carries a
 /// "?t=" query, else the name itself.

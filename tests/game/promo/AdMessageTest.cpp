@@ -158,6 +158,7 @@ TEST(PromoNames, RefusesNamesThatCouldLeaveTheCacheFolder) {
     const Case cases[] = {
         {"icon_train.png", true},
         {"poster_train.jpg?t=1700000000", true},
+        {"?t=1.png", false},
         {"名字.png", true},
         {"../evil.png", false},
         {"..", false},
