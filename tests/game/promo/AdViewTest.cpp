@@ -329,6 +329,31 @@ TEST(PromoView, APictureThatFailsIsTriedFourTimesThenThePlaceholderStays) {
     EXPECT_EQ(Platform::LastOpenedURL(), "");
 }
 
+TEST(PromoView, VeryWideScreensMoveTheButtonAndTheCloseButton) {
+    struct Case {
+        int width, height;
+        bool wide;
+    };
+    for (const Case c : {Case{1366, 768, false}, Case{2000, 900, true}}) {
+        SCOPED_TRACE(c.width);
+        PromoRunConfig cfg;
+        cfg.width = c.width;
+        cfg.height = c.height;
+        PromoRun run(cfg);
+        ASSERT_TRUE(OpenTitleAndWaitForButton(run));
+        AdButton* button = Button();
+        EXPECT_EQ(button->_Ad->GetTransform().GetLocalPosition().x, c.wide ? -170 : -76);
+        // The button's corner follows the screen's right edge.
+        EXPECT_NEAR(button->GetTransform().GetLocalPosition().x,
+                    768.0f * static_cast<float>(c.width) / static_cast<float>(c.height) / 2, 0.01);
+        InputDriver input(*run.h);
+        input.Tap(ScreenOf(button->_Button.Get()));
+        ASSERT_TRUE(WaitForView(run, 5, 6));
+        EXPECT_NEAR(View()->_Close->GetTransform().GetLocalPosition().x, c.wide ? -432.3f : -454, 0.01);
+        Shot(c.wide ? "promo_view_wide" : "promo_view_16x9");
+    }
+}
+
 // --- The carousel alone --------------------------------------------------------------------------
 
 struct Carousel {

@@ -39,6 +39,8 @@ HarnessConfig PromoRun::HarnessFor() const {
     HarnessConfig c;
     c.dataDir = m_dataDir;
     c.resourcesDir = m_cfg.resourcesDir;
+    c.width = m_cfg.width;
+    c.height = m_cfg.height;
     c.systemLanguage = m_cfg.language;
     server->AddSets(c.sets, m_cfg.trustCA);
     c.sets.emplace_back("_ExportModel", "Debug");  // the log stays on

@@ -25,6 +25,7 @@ struct PromoRunConfig {
     std::string language = "en_US";  ///< the device's language, which the run follows
     std::string dataDir;             ///< empty: a fresh folder
     std::string resourcesDir = WR_RESOURCES_DIR;
+    int width = 1024, height = 768;  ///< the screen
 };
 
 class PromoRun {
