@@ -64,7 +64,7 @@ bool CreateDirectories(const std::string& path, std::string* error) {
     return false;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error, bool flushToDisk) {
     static std::atomic<unsigned> counter{0};
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -81,7 +81,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
     bool ok = WriteAllFd(fd, bytes);
     if (!ok) SetError(error, ErrnoText("cannot write", temp));
     // The data must be on the disk before the name points at it.
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && flushToDisk && ::fsync(fd) != 0) {
         SetError(error, ErrnoText("cannot flush", temp));
         ok = false;
     }
@@ -97,6 +97,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
         ::unlink(temp.c_str());
         return false;
     }
+    if (!flushToDisk) return true;
     // The rename itself lasts once the folder is flushed too.
     const std::string dir = folder.empty() ? std::string(".") : folder.string();
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,6 +122,12 @@ int RemoveTemporaries(const std::string& folder) {
         if (fs::remove(it->path(), rm)) ++removed;
     }
     return removed;
+}
+
+bool Remove(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
 }
 
 bool ReadAll(const std::string& path, std::string& out) {

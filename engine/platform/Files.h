@@ -14,10 +14,12 @@ bool IsDirectory(const std::string& path);
 bool CreateDirectories(const std::string& path, std::string* error = nullptr);
 
 /// Replaces the file with the bytes so that a process killed at any moment leaves either the old
-/// file or the new one, never a part: the bytes go to a temporary file in the same folder, are
-/// flushed to the disk, and the temporary is renamed over the path. False (the old file
-/// untouched, the temporary gone) when any step fails.
-bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+/// file or the new one, never a part: the bytes go to a temporary file in the same folder and the
+/// temporary is renamed over the path. With flushToDisk the bytes and the rename are also forced
+/// to the disk first, which survives a power cut too but costs a disk round trip (often tens of
+/// milliseconds): callers on the frame loop that can fetch the file again pass false. False (the
+/// old file untouched, the temporary gone) when any step fails.
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr, bool flushToDisk = true);
 
 /// Whether a file name is one of WriteAtomic's temporaries.
 bool IsTemporaryName(std::string_view fileName);
@@ -26,5 +28,7 @@ int RemoveTemporaries(const std::string& folder);
 
 /// The whole file; false when it cannot be read.
 bool ReadAll(const std::string& path, std::string& out);
+/// Removes a file; true when it is gone afterwards.
+bool Remove(const std::string& path);
 
 }  // namespace wr::Files

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DownloadHandlerTexture.h"
 #include "engine/scene/World.h"
@@ -60,6 +61,12 @@ Routine PromoPicture::LoadRoutine(Source source) {
             co_return;
         }
         if (source.logErrors) Log::Warning("{}", req->GetError());
+        if (cached && req->GetResult() == WebResult::DataProcessingError) {
+            // A cached copy that does not decode (a power cut in mid-write) goes, so the next
+            // attempt asks the server and the next sync fetches it again.
+            Log::Warning("{}: the cached picture is damaged and is removed", m_lastUrl);
+            Files::Remove(data->LocalCachaUrl + source.cacheFolder + "/" + PromoNames::SaveName(source.file));
+        }
         if (++retryCount > kRetries) co_return;  // four attempts in all; the placeholder stays
     }
 }

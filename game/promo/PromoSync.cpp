@@ -23,6 +23,9 @@ const char* MissingKey(PromoKind kind) {
 }
 
 const std::string kAdLine(43, '-');
+// The cache is written on the frame loop and can always be fetched again: its writes are atomic
+// against a killed process but are not forced to the disk (a flush costs tens of milliseconds).
+constexpr bool kFlushCache = false;
 const std::string kAiAdLine(51, '-');
 
 }  // namespace
@@ -127,7 +130,7 @@ Routine MgrData::DownloadPromoTexture(PromoKind kind, std::string urlBase, std::
         if (!Files::CreateDirectories(folder, &dirError)) {
             ok = false;
             error = dirError;
-        } else if (!Files::WriteAtomic(folder + "/" + saveName, req->GetData(), &error)) {
+        } else if (!Files::WriteAtomic(folder + "/" + saveName, req->GetData(), &error, kFlushCache)) {
             ok = false;
         }
     }
@@ -174,7 +177,7 @@ Routine MgrData::SyncAdCache() {
     Files::RemoveTemporaries(folder);  // what a killed write left behind
     if (!Files::Exists(cachedFile)) {
         Log::Info("AD/AdConfig 不存在，需要创建新的文件");
-        if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
+        if (!Files::WriteAtomic(cachedFile, serverBytes, &error, kFlushCache)) Log::Warning("{}", error);
     }
 
     // An unreadable cached copy counts as absent, so the pass below replaces it.
@@ -235,7 +238,7 @@ Routine MgrData::SyncAdCache() {
     }
 
     Log::Info("{}LoadAdTextureComplete耗时:{}", kAdLine, Time::GetRealtimeSinceStartup() - started);
-    if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
+    if (!Files::WriteAtomic(cachedFile, serverBytes, &error, kFlushCache)) Log::Warning("{}", error);
 }
 
 // --- The AIAD feed -------------------------------------------------------------------------------
@@ -273,7 +276,7 @@ Routine MgrData::SyncAiAdCache() {
     Files::RemoveTemporaries(folder);
     if (!Files::Exists(cachedFile)) {
         Log::Info("不存在AIAD/AdTopConfig.json文件，路径：{}", cachedFile);
-        if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
+        if (!Files::WriteAtomic(cachedFile, serverBytes, &error, kFlushCache)) Log::Warning("{}", error);
     }
 
     AiAdMessage cached;
@@ -339,7 +342,7 @@ Routine MgrData::SyncAiAdCache() {
     for (const std::string& name : downloads) co_await DownloadPromoTexture(PromoKind::AIAD, baseUrl + "Texture/", folder, name);
 
     Log::Info("{}LoadAiAdTextureComplete耗时:{}", kAiAdLine, Time::GetRealtimeSinceStartup() - started);
-    if (!Files::WriteAtomic(cachedFile, serverBytes, &error)) Log::Warning("{}", error);
+    if (!Files::WriteAtomic(cachedFile, serverBytes, &error, kFlushCache)) Log::Warning("{}", error);
 }
 
 }  // namespace wr

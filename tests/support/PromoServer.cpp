@@ -1,8 +1,5 @@
 #include "tests/support/PromoServer.h"
 
-#include "tests/support/Harness.h"
-
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -40,7 +37,8 @@ std::string ReadLine(int fd, double limitSec) {
 }  // namespace
 
 PromoServer::PromoServer(PromoServerOptions options) {
-    m_dir = MakeTempDir("wr-promo-server");
+    std::string dir = (std::filesystem::temp_directory_path() / "wr-promo-server-XXXXXX").string();
+    m_dir = mkdtemp(dir.data()) ? dir : "/tmp";
     m_log = m_dir + "/requests.log";
     std::vector<std::string> args = {
         "python3", std::string(WR_SOURCE_DIR) + "/tools/promo-server", "--port", "0", "--root", options.root, "--log", m_log};
@@ -65,7 +63,7 @@ PromoServer::PromoServer(PromoServerOptions options) {
     close(out[1]);
     if (rc != 0) {
         close(out[0]);
-        ADD_FAILURE() << "cannot start tools/promo-server";
+        m_error = "cannot start tools/promo-server";
         return;
     }
     m_pid = pid;
@@ -81,7 +79,7 @@ PromoServer::PromoServer(PromoServerOptions options) {
         if (m_sets.back().first == "MgrData.PromoCABundle") m_ca = m_sets.back().second;
         if (m_sets.back().first == "MgrData.PromoHostUS1") m_port = std::atoi(w.substr(w.rfind(':') + 1).c_str());
     }
-    if (m_port <= 0) ADD_FAILURE() << "tools/promo-server did not print its arguments: \"" << line << "\"";
+    if (m_port <= 0) m_error = "tools/promo-server did not print its arguments: \"" + line + "\"";
 }
 
 PromoServer::~PromoServer() {

@@ -1,5 +1,6 @@
 #pragma once
-// Runs tools/promo-server on 127.0.0.1 with a free port for one test and stops it afterwards.
+// Runs tools/promo-server on 127.0.0.1 with a free port for one test (or benchmark) and stops it
+// afterwards.
 // The server's first line (the game's --set arguments) becomes overrides for the harness.
 //
 //   test::PromoServer server({.root = dir, .faults = {"ad2/AdConfig.json=500"}});
@@ -13,6 +14,7 @@
 namespace wr::test {
 
 struct PromoServerOptions {
+    std::string script = WR_SOURCE_DIR "/tools/promo-server";
     std::string root = WR_PROMO_SAMPLE_DIR;  ///< the folder served
     std::vector<std::string> faults;         ///< "PATTERN=KIND", as --fault takes them
     bool random = false;                     ///< serve the random-mode catalogues
@@ -27,6 +29,8 @@ public:
     PromoServer& operator=(const PromoServer&) = delete;
 
     bool running() const { return m_pid > 0 && m_port > 0; }
+    /// Why it is not running; empty while it is.
+    const std::string& error() const { return m_error; }
     int GetPort() const { return m_port; }
     /// "127.0.0.1:<port>", what the host settings hold.
     std::string Host() const;
@@ -48,6 +52,7 @@ private:
     std::string m_ca;
     std::string m_log;
     std::string m_dir;
+    std::string m_error;
     std::vector<std::pair<std::string, std::string>> m_sets;
 };
 

@@ -306,6 +306,25 @@ TEST(PromoView, TapsOpenTheChannelsStoreLinkBehindTheGateAndOnlyOnceThePictureIs
     }
 }
 
+TEST(PromoView, ADamagedCachedPictureGivesWayToTheServersCopy) {
+    PromoRun run;
+    ASSERT_TRUE(run.RunAdSync());
+    const std::string cached = run.DataDir() + "/AD/Texture/icon_rocket.png";
+    test::WriteFile(cached, test::ReadFile(cached).substr(0, 300));  // cut short
+    ASSERT_TRUE(OpenTitleAndWaitForButton(run));
+    InputDriver input(*run.h);
+    input.Tap(ScreenOf(Button()->_Button.Get()));
+    ASSERT_TRUE(WaitForView(run, 5, 6));
+    AdItem* rocket = World::Get().FindObjectsOfType<AdItem>()[2];
+    EXPECT_EQ(rocket->record.AppID, 1004);
+    EXPECT_EQ(rocket->retryCount, 1);
+    EXPECT_EQ(rocket->LastUrl(), AdView::AdUrlRoot + "Texture/icon_rocket.png");
+    EXPECT_FALSE(fs::exists(cached));
+    EXPECT_EQ(run.server->CountRequests("/ad2/Texture/icon_rocket.png"), 2) << "the sync's and the view's";
+    // The other cells came from the cache.
+    EXPECT_EQ(World::Get().FindObjectsOfType<AdItem>()[0]->LastUrl(), "file://" + run.DataDir() + "/AD/Texture/icon_bath.png");
+}
+
 TEST(PromoView, APictureThatFailsIsTriedFourTimesThenThePlaceholderStays) {
     PromoRunConfig cfg;
     cfg.server.faults = {"ad2/Texture/icon_dino.png=404"};

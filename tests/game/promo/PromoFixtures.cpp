@@ -7,6 +7,8 @@
 #include "game/data/MgrData.h"
 #include "tests/support/Fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -16,6 +18,7 @@ namespace wr::test {
 
 PromoRun::PromoRun(PromoRunConfig cfg) : m_cfg(std::move(cfg)) {
     server = std::make_unique<PromoServer>(m_cfg.server);
+    EXPECT_TRUE(server->running()) << server->error();
     m_dataDir = m_cfg.dataDir.empty() ? MakeTempDir("wr-promo-data") : m_cfg.dataDir;
     h = std::make_unique<Harness>(HarnessFor());
     FollowSystemLanguage();
