@@ -41,6 +41,8 @@ public:
     }
     /// Maps a locale code ("en", "zh_CN", "zh-Hant", "ja") to a system language.
     static SystemLanguage LanguageFromLocale(const std::string& code);
+    /// The codes LanguageFromLocale knows, for messages ("zh_CN, zh_TW, af, ar, ...").
+    static std::string LanguageCodes();
 
     /// Whether the internet can be reached. A phone port answers through its provider (the OS's
     /// own answer); a desktop is reachable unless a test or --offline says otherwise.

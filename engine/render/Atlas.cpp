@@ -29,8 +29,10 @@ std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, con
     }
     const std::string imagePath = DirOf(path) + image;
     auto picture = src ? src->Read(imagePath) : std::nullopt;
-    WR_ERROR_IF_V(!picture, nullptr, "{}: its picture {} is missing", file, imagePath);
-    auto tex = Texture::FromBytes(*picture, imagePath);
+    WR_ERROR_IF_V(!picture || picture->empty(), nullptr, "{}: its picture {} is {}", file, imagePath,
+                  picture ? "empty" : "missing");
+    // A picture that is empty or damaged is as much an error as one that is missing.
+    auto tex = Texture::FromBytes(*picture, file + ": its picture " + imagePath, LogLevel::Error);
     if (!tex) return nullptr;
     tex->path = imagePath;
     auto a = Atlas::Parse(file, bytes, tex);
@@ -138,7 +140,8 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& nameOrPath, const AssetSou
         }
     }
     auto a = Resources::Load<Atlas>(path);
-    if (!a) Log::Warning("atlas \"{}\" not found", path);
+    // An atlas file that is there but broken has said why when it was read.
+    if (!a && Resources::Resolve(Resources::Folder(), path).empty()) Log::Warning("atlas \"{}\" not found", path);
     return a;
 }
 
@@ -154,7 +157,7 @@ bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, 
     v.name = j.get<std::string>();
     v.atlas = Atlas::Load(v.name, ctx.source);
     if (!v.atlas) {
-        err = "atlas \"" + v.name + "\" not found";
+        err = "atlas \"" + v.name + "\" is missing or damaged";
         return false;
     }
     return true;

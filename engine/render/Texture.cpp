@@ -63,13 +63,24 @@ Texture::~Texture() {
     if (m_next) m_next->m_prev = m_prev;
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what) {
-    WR_FAIL_IF_V(bytes.empty(), nullptr, "{}: no bytes to decode", what);
+std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what, LogLevel level) {
+    // The caller says how bad a picture that is not one is: a missing atlas picture is an error,
+    // a downloaded one that is not a picture only a warning.
+    if (bytes.empty()) {
+        WR_LOG_AT(level, "{}: no bytes to decode", what);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    WR_FAIL_IF_V(!s, nullptr, "{}: not a picture ({})", what, IMG_GetError());
+    if (!s) {
+        WR_LOG_AT(level, "{}: not a picture ({})", what, IMG_GetError());
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>(s);
-    WR_FAIL_IF_V(!t->GetSurface(), nullptr, "{}: cannot convert the picture", what);
+    if (!t->GetSurface()) {
+        WR_LOG_AT(level, "{}: cannot convert the picture", what);
+        return nullptr;
+    }
     return t;
 }
 

@@ -4,6 +4,7 @@
 // shutdown) and made again on demand, so a Texture outlives any renderer.
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
 
 #include <SDL.h>
@@ -23,9 +24,10 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Decodes PNG or JPG bytes (a file's content, a downloaded picture). Null after a log line
-    /// when the bytes are not a picture; `what` names the source in that line.
-    static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture");
+    /// Decodes PNG or JPG bytes (a file's content, a downloaded picture). Null after a log line of
+    /// the given level when the bytes are not a picture; `what` names the source in that line.
+    static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture",
+                                              LogLevel level = LogLevel::Warning);
     /// Reads a PNG or JPG file from disk.
     static std::shared_ptr<Texture> FromFile(const std::string& path);
     /// A picture of one colour (placeholders, tests).

@@ -15,7 +15,7 @@ UIAnchor::UIAnchor() {
 void UIAnchor::Place() {
     const UIRoot* root = GetComponentInParent<UIRoot>();
     if (!root) return;
-    const float halfW = root->ActiveWidth() / 2, halfH = static_cast<float>(root->manualHeight) / 2;
+    const float halfW = root->ActiveWidth() / 2, halfH = root->ActiveHeight() / 2;
     float x = 0, y = 0;
     switch (side) {
         case UIAnchorSide::Left:

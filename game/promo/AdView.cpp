@@ -46,7 +46,7 @@ int32_t OwnId() {
 
 float ScreenHeightOf(const Component& c) {
     const UIRoot* root = c.GetComponentInParent<UIRoot>();
-    return root ? static_cast<float>(root->manualHeight) : 768.0f;
+    return root ? root->ActiveHeight() : 768.0f;
 }
 
 }  // namespace
