@@ -41,6 +41,7 @@ PromoRun::~PromoRun() {
 HarnessConfig PromoRun::HarnessFor() const {
     HarnessConfig c;
     c.dataDir = m_dataDir;
+    c.online = true;
     c.resourcesDir = m_cfg.resourcesDir;
     c.width = m_cfg.width;
     c.height = m_cfg.height;
@@ -51,7 +52,7 @@ HarnessConfig PromoRun::HarnessFor() const {
     c.sets.emplace_back("MgrData.PromoConnectTimeoutSec", "2");
     c.sets.emplace_back("MgrData.PromoStallTimeoutSec", "1");
     c.sets.emplace_back("MgrData.PromoRequestTimeoutSec", "10");
-    if (!m_cfg.autoSync) c.sets.emplace_back("MgrData.isCachaAD", "false");
+    c.sets.emplace_back("MgrData.isCachaAD", m_cfg.autoSync ? "true" : "false");
     c.sets.insert(c.sets.end(), m_cfg.sets.begin(), m_cfg.sets.end());
     return c;
 }
