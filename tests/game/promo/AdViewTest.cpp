@@ -11,9 +11,11 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/App.h"
+#include "game/app/MgrLevel.h"
 #include "game/parent/NumLockView.h"
 #include "game/promo/AdButton.h"
 #include "game/promo/AdView.h"
+#include "game/promo/AiAdPanel.h"
 #include "game/promo/PosterMove.h"
 #include "game/promo/PromoPicture.h"
 #include "tests/game/promo/PromoFixtures.h"
@@ -166,6 +168,32 @@ TEST(PromoButton, NoNetworkRemovesTheButtonAndTheManagerOutlivesItsScreen) {
     SceneManager::LoadScene("title");
     run.h->RunFor(0.5);
     EXPECT_EQ(World::Get().FindObjectsOfType<AdButton>().size(), 1u) << "no second button on a second visit";
+}
+
+TEST(PromoButton, TheButtonKeepsItsPictureAndItsTapAcrossAScreenChange) {
+    PromoRun run;
+    ASSERT_TRUE(OpenTitleAndWaitForButton(run));
+    Ref<AdButton> button = Button();
+    Ref<UITexture> picture = button->_Button->GetComponent<UITexture>();
+    ASSERT_TRUE(App::Level()->LoadScene("select", 0, SceneLoadType::LoadingCacheStreamFadeAsync));
+    ASSERT_TRUE(run.RunUntil([] { return SceneManager::ActiveSceneName() == "select" && !App::Level()->IsLoading(); }));
+    ASSERT_TRUE(button) << "kept across the change";
+    ASSERT_TRUE(picture) << "its widget too (the teardown spares kept objects)";
+    EXPECT_NE(picture->GetTexture(), nullptr);
+    // The next cycle slides it in again with its picture, over the new screen.
+    ASSERT_TRUE(run.RunUntil([&] { return button->_Tween->GetDirection() == -1; }, 10));
+    ASSERT_TRUE(run.RunUntil([&] { return button->_Tween->GetTweenFactor() == 1 && !button->_Tween->IsEnabled(); }, 10));
+    run.RunUntil([] {
+        for (const auto* icon : World::Get().FindObjectsOfType<AiAdIcon>())
+            if (!icon->HasPicture()) return false;
+        return true;
+    });
+    Shot("select_with_button");
+    // The kept button still opens the view over the new screen.
+    InputDriver input(*run.h);
+    input.Tap(ScreenOf(button->_Button.Get()));
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->GetGameObject()->GetSceneHandle(), World::Get().ActiveScene());
 }
 
 TEST(PromoView, RandomModeDrawsPostersAndGridAndTheButtonShowsTheFirstPoster) {

@@ -187,5 +187,18 @@ TEST(TopPanel, IconErrorsAreLoggedAndRetriedAndNoNetworkShowsNothing) {
     EXPECT_EQ(run.server->RequestedPaths().size(), requests);
 }
 
+TEST(TopPanel, VeryWideScreensMoveThePanel) {
+    for (const auto& [width, wide] : {std::pair{1366, false}, std::pair{2000, true}}) {
+        test::HarnessConfig cfg;
+        cfg.width = width;
+        cfg.height = 900;
+        test::Harness h(cfg);
+        SceneManager::LoadScene("select");
+        h.RunFrames(3);
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(Panel()->_Ad->GetTransform().GetLocalPosition(), wide ? Vec3(240, -61.1f, 0) : Vec3(0, -61.1f, 0)) << width;
+    }
+}
+
 }  // namespace
 }  // namespace wr
