@@ -41,3 +41,5 @@ foreach(i RANGE ${_last})
 endforeach()
 
 add_custom_target(promo-sample ALL DEPENDS ${_outputs})
+# Built with the game, so that the server has something to serve after ./play too.
+add_dependencies(wrenchroll promo-sample)

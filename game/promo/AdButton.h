@@ -45,7 +45,8 @@ public:
     void Update() override;
 
 private:
-    /// Opens the promotion view over the current scene; the one place a view is opened.
+    /// Opens the promotion view over the current scene. The one place a view is opened, so the
+    /// back key's list of open views (which closes them with CloseView) registers it here.
     AdView* OpenAdView();
     void AttachClick();
     int32_t m_shownApp = 0;
