@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -68,6 +71,7 @@ bool Engine::Init(const EngineOptions& opts) {
     m_width = opts.width;
     m_height = opts.height;
     SetTraceEnabled(opts.trace);
+    SetTraceClock([] { return static_cast<double>(Time::GetUnscaledTime()); });
     WebRequest::SetUserAgent(opts.identity.userAgent);
     Time::Reset();
     Platform::Reset();
@@ -143,6 +147,29 @@ bool Engine::Init(const EngineOptions& opts) {
 
     m_initialised = true;
     ForSystems([](EngineSystem& s) { s.Init(); });
+    if (!opts.input.empty() && !LoadInputScript(opts.input)) {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool Engine::LoadInputScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<InputEvent> events;
+    std::string error;
+    if (!in)
+        error = "cannot be read";
+    else
+        ParseInputScript(text.str(), events, error);
+    if (!error.empty()) {
+        // Printed whether or not the log is on: the run stops here.
+        std::fprintf(stderr, "wrenchroll: input %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    InputScriptPlayer::Instance().Load(std::move(events), file);
     return true;
 }
 
@@ -339,7 +366,7 @@ int Engine::Run() {
             return 1;
         }
     }
-    return 0;
+    return InputScriptPlayer::Instance().Failure().empty() ? 0 : 1;
 }
 
 }  // namespace wr
