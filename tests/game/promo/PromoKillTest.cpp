@@ -27,8 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 
 pid_t StartGame(const std::string& dataDir, const test::PromoServer& server) {
-    std::vector<std::string> args = {WR_GAME_EXE,  "--headless", "--realtime", "--seconds", "30",
-                                     "--data-dir", dataDir,      "--scene",    "Loading"};
+    // The built folders named outright: a sanitizer build keeps no resources beside its executable.
+    std::vector<std::string> args = {WR_GAME_EXE,      "--headless",  "--realtime",    "--seconds", "30",
+                                     "--data-dir",     dataDir,       "--scene",       "Loading",   "--resources",
+                                     WR_RESOURCES_DIR, "--streaming", WR_STREAMING_DIR};
     for (const auto& [k, v] : server.Sets()) {
         args.push_back("--set");
         args.push_back(k + "=" + v);
