@@ -66,4 +66,9 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
              ToSdlColor(tint));
 }
 
+void SpriteRenderer::CheckAssets(std::vector<std::string>& problems) const {
+    if (atlas && !spriteName.empty() && !atlas->Find(spriteName))
+        problems.push_back("SpriteRenderer.spriteName: atlas \"" + atlas.name + "\" has no sprite \"" + spriteName + "\"");
+}
+
 }  // namespace wr

@@ -1,30 +1,35 @@
 #pragma once
-// Keeps its object at a side or corner of the screen, plus an offset in design units, whatever
-// the screen's shape: the UI root fits the height, so only the x of the left and right sides
-// changes with the aspect. Meant for direct children of a UI root (the root's centre is the
-// screen's); placed again every frame, after the updates, so a resize is followed at once.
+// Keeps its object at a side or corner of the screen, for screens of any width: the UI root is
+// always 768 design units high but as wide as the screen's aspect makes it. Children placed
+// relative to the anchor stay the same distance from that edge.
 //
-//   {"type": "UIAnchor", "side": "TopRight", "offset": [-80, -90]}
+//   {"name": "TopRight", "components": [{"type": "UIAnchor", "side": "TopRight"}], "children": [...]}
 
 #include "engine/core/Enum.h"
 #include "engine/scene/Component.h"
 
 namespace wr {
 
-WR_ENUM(UIAnchorSide, Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight)
+WR_ENUM(AnchorSide, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
+
+class Camera;
 
 class UIAnchor : public Component {
     WR_COMPONENT(UIAnchor, Component)
 public:
-    UIAnchor();
-    UIAnchorSide side = UIAnchorSide::Center;
-    Vec2 offset{};  ///< design units from the side, x to the right and y up
+    AnchorSide side = AnchorSide::Center;
 
-    /// Moves the object now.
+    /// Moves the object onto its side of the screen now (Start and every LateUpdate do it).
     void Place();
 
-    void Start() override { Place(); }
-    void LateUpdate() override { Place(); }
+    /// The fraction of the screen a side stands for: (0, 0) bottom left to (1, 1) top right.
+    static Vec2 ViewportOf(AnchorSide side);
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Camera* FindCamera() const;
 };
 
 }  // namespace wr

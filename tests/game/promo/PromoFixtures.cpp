@@ -48,6 +48,8 @@ HarnessConfig PromoRun::HarnessFor() const {
     c.systemLanguage = m_cfg.language;
     server->AddSets(c.sets, m_cfg.trustCA);
     c.sets.emplace_back("_ExportModel", "Debug");  // the log stays on
+    // Without the debug console, whose panel would take the taps on the view's close button.
+    c.sets.emplace_back("_DebugConsole", "");
     // Short limits, so the tests that wait for one wait a second, not a quarter of a minute.
     c.sets.emplace_back("MgrData.PromoConnectTimeoutSec", "2");
     c.sets.emplace_back("MgrData.PromoStallTimeoutSec", "1");
