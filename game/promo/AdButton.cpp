@@ -12,8 +12,10 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/App.h"
+#include "game/app/MgrPrefab.h"
 #include "game/audio/MgrAudio.h"
 #include "game/data/MgrData.h"
+#include "game/parent/PrivacyView.h"
 #include "game/promo/AdView.h"
 #include "game/promo/PromoChannel.h"
 #include "game/promo/PromoNames.h"
@@ -77,7 +79,8 @@ void AdButton::AttachClick() {
 }
 
 void AdButton::Update() {
-    if (!_LoopShow || !isShow) return;
+    // The cycle begins once the privacy notice, where this device gets one, has been accepted.
+    if (!_LoopShow || !isShow || PrivacyView::ConsentPending()) return;
     if (showTimer > showTime) {
         showTimer = 0;
         if (TweenPosition* tween = _Tween.Get()) {
@@ -107,6 +110,7 @@ Routine AdButton::ShowNextAd() {
         Log::Info("show");
         co_return;
     }
+    if (PrivacyView::ConsentPending()) co_await Wait::Until([] { return !PrivacyView::ConsentPending(); });
     MgrData* data = App::Data();
     if (!data) co_return;
 
@@ -229,12 +233,13 @@ void AdButton::OnClick() {
 }
 
 AdView* AdButton::OpenAdView() {
-    auto prefab = Resources::Load<PrefabAsset>(AdView::kPath);
-    SceneObject* view = prefab ? ObjectLoader::Instantiate(prefab) : nullptr;  // at the scene's top level
+    // At the scene's top level, on the back key's list of views.
+    MgrPrefab* prefab = App::Prefab();
+    SceneObject* view = prefab ? prefab->OpenViewAtTop(AdView::kPath) : nullptr;
     AdView* adView = view ? view->GetComponent<AdView>() : nullptr;
     if (!adView) {
         Log::Error("{}: the promotion view cannot be opened", AdView::kPath);
-        if (view) World::Get().Destroy(view);
+        if (view) MgrPrefab::CloseView(view);
         return nullptr;
     }
     adView->_AdButton = this;

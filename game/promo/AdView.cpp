@@ -182,12 +182,13 @@ void AdView::ReleaseButton() {
 }
 
 void AdView::CloseView() {
+    OnBackKeyClose();
+    MgrPrefab::CloseView(GetGameObject());
+}
+
+void AdView::OnBackKeyClose() {
     ReleaseButton();
     if (MgrTool* tool = App::Tool()) tool->ResumeGestures(true);
-    if (MgrPrefab* prefab = App::Prefab())
-        prefab->DestroyView(GetGameObject(), 0);
-    else
-        World::Get().Destroy(GetGameObject());
 }
 
 void AdView::OnDestroy() {

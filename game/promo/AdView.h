@@ -58,6 +58,8 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    /// The back key closes the view: the button carries on and the gestures come back.
+    void OnBackKeyClose() override;
 
     /// The screen height in design units (the view's UI root).
     float ScreenHeightUnits() const;

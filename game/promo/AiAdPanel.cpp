@@ -9,6 +9,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/app/App.h"
 #include "game/data/MgrData.h"
+#include "game/parent/PrivacyView.h"
 #include "game/promo/PromoChannel.h"
 #include "game/util/Detection.h"
 #include "game/util/MgrTool.h"
@@ -70,6 +71,8 @@ Routine AiAdPanel::AdTopShow() {
         if (SceneObject* ad = _Ad.Get()) ad->GetTransform().SetLocalPosition({240, -61.1f, 0});
     });
     if (!Platform::IsNetworkReachable()) co_return;
+    // Nothing leaves for the server before the privacy notice, where this device gets one, is accepted.
+    if (PrivacyView::ConsentPending()) co_await Wait::Until([] { return !PrivacyView::ConsentPending(); });
     MgrData* data = App::Data();
     App* app = App::Instance();
     if (!data || !app) co_return;

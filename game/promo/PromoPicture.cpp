@@ -3,15 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/DownloadHandlerTexture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/App.h"
-#include "game/app/MgrPrefab.h"
 #include "game/audio/MgrAudio.h"
 #include "game/data/MgrData.h"
+#include "game/parent/KidLock.h"
 #include "game/promo/AdView.h"
 #include "game/promo/PosterMove.h"
 #include "game/promo/PromoChannel.h"
@@ -82,18 +81,12 @@ void PromoPicture::Show(UITexture* picture, const Source& source) {
 
 void PromoPicture::OpenStoreLink(const std::string* link) {
     if (MgrAudio* audio = App::Audio()) audio->Play("button_press", false, 1, 1);
-    App* app = App::Instance();
-    if (!app) return;
-    const std::string url = link ? *link : std::string();
-    if (app->_UseKidLock) {
+    if (!link || link->empty()) {
         // The Apple channel has no store action: the gate opens and its success does nothing.
-        if (MgrPrefab* prefab = App::Prefab())
-            prefab->OpenNumberGate([url] {
-                if (!url.empty()) Platform::OpenURL(url);
-            });
-    } else if (!url.empty()) {
-        Platform::OpenURL(url);
+        if (KidLock::IsOn()) KidLock::Run([] {});
+        return;
     }
+    KidLock::OpenUrlGated(*link);
 }
 
 // --- AdItem --------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/app/App.h"
 #include "game/data/MgrData.h"
+#include "game/parent/PrivacyView.h"
 #include "game/promo/PromoChannel.h"
 #include "game/promo/PromoNames.h"
 
@@ -147,6 +148,11 @@ Routine MgrData::DownloadPromoTexture(PromoKind kind, std::string urlBase, std::
 
 Routine MgrData::SyncAdCache() {
     if (!Platform::IsNetworkReachable()) co_return;
+    if (PrivacyView::ConsentPending()) {
+        // Accepting the notice starts the syncs again.
+        Log::Info("AD: the privacy notice has not been accepted, no sync");
+        co_return;
+    }
     const std::string baseUrl = GetAdServerUrl();
     Log::Info("{}LoadAdTextureComplete:开始缓存", kAdLine);
     Log::Info("AD服务器地址：{}", baseUrl);
@@ -245,6 +251,10 @@ Routine MgrData::SyncAdCache() {
 
 Routine MgrData::SyncAiAdCache() {
     if (!Platform::IsNetworkReachable()) co_return;
+    if (PrivacyView::ConsentPending()) {
+        Log::Info("AIAD: the privacy notice has not been accepted, no sync");
+        co_return;
+    }
     const std::string baseUrl = GetAdTopServerUrl();
     Log::Info("{}LoadAiAdTextureComplete:开始缓存", kAiAdLine);
     Log::Info("AIAD服务器地址：{}", baseUrl);

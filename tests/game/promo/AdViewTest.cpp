@@ -130,6 +130,22 @@ TEST(PromoButton, FixedModeShowsTheFirstOtherAppAndOpensTheViewOverTheTitle) {
     EXPECT_TRUE(button->isShow) << "the cycle resumes";
 }
 
+TEST(PromoButton, TheBackKeyClosesTheViewFirstAndTheCycleResumes) {
+    PromoRun run;
+    ASSERT_TRUE(OpenTitleAndWaitForButton(run));
+    AdButton* button = Button();
+    InputDriver input(*run.h);
+    input.Tap(ScreenOf(button->_Button.Get()));
+    ASSERT_NE(View(), nullptr);
+    ASSERT_FALSE(button->isShow);
+    input.Back();
+    run.h->RunFrames(1);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(button->isShow) << "the cycle resumes";
+    EXPECT_FALSE(Platform::QuitRequested()) << "the title's own back action waits for the next press";
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "title");
+}
+
 TEST(PromoButton, LoopModeCyclesEveryShowTimeAndFetchesTheFeedOnce) {
     PromoRun run;
     ASSERT_TRUE(OpenTitleAndWaitForButton(run));
