@@ -88,6 +88,10 @@ public:
     std::unique_ptr<WebRequest> PromoRequest(const std::string& url, bool picture) const;
     /// Whether the cache folder holds the picture (its save name); false for unsafe names.
     static bool CacheHolds(const std::string& folder, const std::string& fileName);
+    /// After a load of the cached copy of `fileName` in `folder` failed: when the copy does not
+    /// decode (a power cut in mid-write, a damaged disk) it is removed, so the caller can ask the
+    /// server instead and the next sync fetches it again. True when it was removed.
+    static bool DropDamaged(const WebRequest& failed, const std::string& folder, const std::string& fileName);
 
 private:
     /// Whether a missing-list entry is worth a retry; one that never is leaves the list.

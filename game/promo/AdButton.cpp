@@ -191,17 +191,21 @@ Routine AdButton::ShowNextAd() {
                              file.substr(0, 80));
                 continue;
             }
-            const bool cached = MgrData::CacheHolds(data->LocalCachaUrl + "AD/Texture", file);
-            const std::string url = cached ? data->LocalDownloadUrl + "AD/Texture/" + PromoNames::SaveName(file)
-                                           : AdView::AdUrlRoot + "Texture/" + file;
-            Log::Info("{}", url);
-            auto req = data->PromoRequest(url, /*picture=*/true);
-            co_await req->SendWebRequest();
-            auto texture = DownloadHandlerTexture::GetContent(*req);
-            if (!texture) {
+            const std::string folder = data->LocalCachaUrl + "AD/Texture";
+            std::shared_ptr<Texture> texture;
+            // The cached copy when there is one; a damaged one goes and the server's is asked for.
+            for (bool cached = MgrData::CacheHolds(folder, file);; cached = false) {
+                const std::string url = cached ? data->LocalDownloadUrl + "AD/Texture/" + PromoNames::SaveName(file)
+                                               : AdView::AdUrlRoot + "Texture/" + file;
+                Log::Info("{}", url);
+                auto req = data->PromoRequest(url, /*picture=*/true);
+                co_await req->SendWebRequest();
+                texture = DownloadHandlerTexture::GetContent(*req);
+                if (texture) break;
                 Log::Warning("{}", req->GetError());
-                continue;
+                if (!cached || !MgrData::DropDamaged(*req, folder, file)) break;
             }
+            if (!texture) continue;
             if (SceneObject* button = _Button.Get())
                 if (UITexture* picture = button->GetComponent<UITexture>()) picture->SetTexture(texture);
             m_shownApp = app;

@@ -60,12 +60,8 @@ Routine PromoPicture::LoadRoutine(Source source) {
             co_return;
         }
         if (source.logErrors) Log::Warning("{}", req->GetError());
-        if (cached && req->GetResult() == WebResult::DataProcessingError) {
-            // A cached copy that does not decode (a power cut in mid-write) goes, so the next
-            // attempt asks the server and the next sync fetches it again.
-            Log::Warning("{}: the cached picture is damaged and is removed", m_lastUrl);
-            Files::Remove(data->LocalCachaUrl + source.cacheFolder + "/" + PromoNames::SaveName(source.file));
-        }
+        // A damaged cached copy goes, so the next attempt asks the server.
+        if (cached) MgrData::DropDamaged(*req, data->LocalCachaUrl + source.cacheFolder, source.file);
         if (++retryCount > kRetries) co_return;  // four attempts in all; the placeholder stays
     }
 }

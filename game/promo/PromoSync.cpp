@@ -78,6 +78,12 @@ bool MgrData::CacheHolds(const std::string& folder, const std::string& fileName)
     return Files::IsFile(folder + "/" + PromoNames::SaveName(fileName));
 }
 
+bool MgrData::DropDamaged(const WebRequest& failed, const std::string& folder, const std::string& fileName) {
+    if (failed.GetResult() != WebResult::DataProcessingError || !CacheHolds(folder, fileName)) return false;
+    Log::Warning("{}: the cached picture is damaged and is removed", failed.GetUrl());
+    return Files::Remove(folder + "/" + PromoNames::SaveName(fileName));
+}
+
 // --- Missing lists -------------------------------------------------------------------------------
 
 void MgrData::AddMissingTexturePath(PromoKind kind, const std::string& fileName) {

@@ -354,8 +354,14 @@ TEST(PromoView, ADamagedCachedPictureGivesWayToTheServersCopy) {
     PromoRun run;
     ASSERT_TRUE(run.RunAdSync());
     const std::string cached = run.DataDir() + "/AD/Texture/icon_rocket.png";
-    test::WriteFile(cached, test::ReadFile(cached).substr(0, 300));  // cut short
+    const std::string cachedButton = run.DataDir() + "/AD/Texture/button_train_en.png";
+    for (const std::string& path : {cached, cachedButton})
+        test::WriteFile(path, test::ReadFile(path).substr(0, 300));  // cut short
     ASSERT_TRUE(OpenTitleAndWaitForButton(run));
+    // The button too: its damaged copy goes and the server's is shown.
+    EXPECT_EQ(Button()->_Button->GetComponent<UITexture>()->GetTexture()->GetWidth(), 320);
+    EXPECT_FALSE(fs::exists(cachedButton));
+    EXPECT_EQ(run.server->CountRequests("/ad2/Texture/button_train_en.png"), 2) << "the sync's and the button's";
     InputDriver input(*run.h);
     input.Tap(ScreenOf(Button()->_Button.Get()));
     ASSERT_TRUE(WaitForView(run, 5, 6));
