@@ -181,15 +181,17 @@ void AdView::ReleaseButton() {
         button->StartShowNextAd();
 }
 
-void AdView::CloseView() {
-    OnBackKeyClose();
-    MgrPrefab::CloseView(GetGameObject());
-}
-
-void AdView::OnBackKeyClose() {
+void AdView::LetGo() {
     ReleaseButton();
     if (MgrTool* tool = App::Tool()) tool->ResumeGestures(true);
 }
+
+void AdView::CloseView() {
+    LetGo();
+    MgrPrefab::CloseView(GetGameObject());
+}
+
+void AdView::OnBackKeyClose() { LetGo(); }
 
 void AdView::OnDestroy() {
     // Gone with its scene without being closed: the button must not stay paused for good.

@@ -68,6 +68,8 @@ private:
     Routine PlacePosters(std::vector<int32_t> ids);
     void OnClose();
     void ReleaseButton();
+    /// What closing undoes beyond the view: the paused button and the switched-off gestures.
+    void LetGo();
     UIPanel* m_panel = nullptr;
     UIScrollView* m_scroll = nullptr;
     PosterMove* m_posterMove = nullptr;
