@@ -37,7 +37,7 @@ ROUND = re.compile(r"^\[autoplay\] round \d+ vehicle (\d+) ", re.M)
 
 def game_cmd(a, data, seed, extra=()):
     build = os.path.dirname(os.path.abspath(a.game))
-    return [a.game, "--headless", "--autoplay", "--seed", str(seed), "--data-dir", data,
+    return [a.game, "--headless", "--offline", "--autoplay", "--seed", str(seed), "--data-dir", data,
             "--resources", a.resources or os.path.join(build, "Resources"),
             "--streaming", a.streaming or os.path.join(build, "StreamingAssets"), *extra]
 

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     o.identity = WrenchRollIdentity();
     o.headless = true;
     o.verbose = true;
+    o.offline = true;  // the figures are the game's own, not the network's
     o.width = opt.width;
     o.height = opt.height;
     o.seed = opt.seed;

@@ -52,7 +52,8 @@ TEST(AutoplayRounds, TheRoundLineHasItsFixedFormAndTheDocsGiveIt) {
 
 TEST(AutoplayRounds, OneSeedPlaysTheSameRunAnotherSeedAnotherOne) {
     auto run = [](const char* seed) {
-        return test::RunGame({"--scene", "select", "--autoplay-rounds", "1", "--seed", seed, "--trace", "--seconds", "400"});
+        return test::RunGame(
+            {"--offline", "--scene", "select", "--autoplay-rounds", "1", "--seed", seed, "--trace", "--seconds", "400"});
     };
     const test::ProcessResult a = run("7"), b = run("7"), c = run("8");
     ASSERT_EQ(a.exitCode, 0) << a.output;
@@ -70,8 +71,10 @@ class EveryVehicle : public testing::TestWithParam<Case> {};
 TEST_P(EveryVehicle, FinishesARoundWithinFiveMinutesOfGameTime) {
     const auto [vehicle, size, shape] = GetParam();
     // The guard ends a run that went wrong; a good one ends itself on the row after its round.
-    const test::ProcessResult r =
-        test::RunGame({"--autoplay-car", std::to_string(vehicle), "--autoplay-rounds", "1", "--size", size, "--seconds", "420"});
+    // Offline: a test never reaches for the promotion server.
+    // Offline: a test never reaches for the promotion server.
+    const test::ProcessResult r = test::RunGame(
+        {"--offline", "--autoplay-car", std::to_string(vehicle), "--autoplay-rounds", "1", "--size", size, "--seconds", "420"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::regex line("\\[autoplay\\] round 1 vehicle " + std::to_string(vehicle) +
                           R"( (\w+) workshop (\d+\.\d)s level (\d+\.\d)s hops (\d+) finished (yes|no))");
