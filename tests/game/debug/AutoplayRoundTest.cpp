@@ -72,7 +72,6 @@ TEST_P(EveryVehicle, FinishesARoundWithinFiveMinutesOfGameTime) {
     const auto [vehicle, size, shape] = GetParam();
     // The guard ends a run that went wrong; a good one ends itself on the row after its round.
     // Offline: a test never reaches for the promotion server.
-    // Offline: a test never reaches for the promotion server.
     const test::ProcessResult r = test::RunGame(
         {"--offline", "--autoplay-car", std::to_string(vehicle), "--autoplay-rounds", "1", "--size", size, "--seconds", "420"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
