@@ -1,7 +1,8 @@
 // The soak: whole rounds of the child-like player (--autoplay) in one process, headless, as fast
 // as the machine goes, from the splash on, every vehicle chosen at random. It prints the round
 // lines, one line per return to the selection row with what is alive then (scene objects,
-// pictures, sound sources, routines) and the resident memory, and at the end the figures:
+// pictures, sound sources, routines), the resident memory and the heap in use, and at the end the
+// figures:
 //   error and warning lines of the log, unfinished rounds, resident memory after round 10 and
 //   after the last round, and whether the live counts came back to the same figure at every
 //   return to the row.
@@ -23,6 +24,7 @@
 #include "game/app/GameMain.h"
 #include "game/debug/Autoplay.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +69,9 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+/// Bytes the allocator hands out now: grows with a leak, not with fragmentation.
+double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
 
     Autoplay bot(opt.seed, -1, opt.rounds);
     std::vector<Live> returns;
-    double rssAt10 = 0, rssLast = 0;
+    double rssAt10 = 0, rssLast = 0, heapAt10 = 0, heapLast = 0;
     std::string scene;
     int framesInScene = 0;
     float roundStart = 0;
@@ -142,11 +147,12 @@ int main(int argc, char** argv) {
         framesInScene = now == scene ? framesInScene + 1 : 0;
         scene = now;
         const int rounds = bot.Rounds().Rounds();
+        // Unscaled: a question left open stops the game clock, and that is stuck too.
         if (rounds != roundsSeen) {
             roundsSeen = rounds;
-            roundStart = Time::GetTime();
+            roundStart = Time::GetUnscaledTime();
         }
-        if (Time::GetTime() - roundStart > kStuckSec && !stuck) {
+        if (Time::GetUnscaledTime() - roundStart > kStuckSec && !stuck) {
             stuck = true;
             std::printf("soak: round %d has not ended after %.0f s of game time, in the scene %s\n", rounds + 1, kStuckSec,
                         now.c_str());
@@ -155,12 +161,14 @@ int main(int argc, char** argv) {
         // Counted once the row has run a whole frame of its own, at every return from a level.
         if (now != "select" || framesInScene != 1 || rounds == 0) return;
         const Live live = CountLive();
-        const double rss = ResidentMb();
+        const double rss = ResidentMb(), heap = HeapMb();
         returns.push_back(live);
-        if (rounds == 10) rssAt10 = rss;
+        if (rounds == 10) rssAt10 = rss, heapAt10 = heap;
         rssLast = rss;
-        std::printf("row after round %d: objects %zu textures %d sounds %d (playing %d) routines %zu resident %.1f MB\n", rounds,
-                    live.objects, live.textures, live.sounds, live.voices, live.routines, rss);
+        heapLast = heap;
+        std::printf(
+            "row after round %d: objects %zu textures %d sounds %d (playing %d) routines %zu resident %.1f MB heap %.2f MB\n",
+            rounds, live.objects, live.textures, live.sounds, live.voices, live.routines, rss, heap);
         std::fflush(stdout);
     };
 
@@ -192,6 +200,9 @@ int main(int argc, char** argv) {
                     (rssLast / rssAt10 - 1) * 100);
     else
         std::printf("resident memory: after round %d %.1f MB\n", played, rssLast);
+    if (heapAt10 > 0)
+        std::printf("heap in use: after round 10 %.2f MB, after round %d %.2f MB (%+.1f %%)\n", heapAt10, played, heapLast,
+                    (heapLast / heapAt10 - 1) * 100);
     std::printf("live at the %zu returns to the row: objects %s, textures %s, sounds %s, routines %s (%s)\n", returns.size(),
                 range([](const Live& l) { return static_cast<long>(l.objects); }).c_str(),
                 range([](const Live& l) { return static_cast<long>(l.textures); }).c_str(),
