@@ -91,8 +91,9 @@ void Autoplay::Step() {
     const bool playing = level || scene == "assemble";
     m_hand.Step(scene != "Loading", playing);
     if (m_hand.Busy()) return;
-    // Nothing is tapped while a scene change runs.
-    if (MgrLevel* mgr = App::Level(); mgr && mgr->IsLoading()) return;
+    // Nothing is tapped while a scene change runs, but a question is answered: a change asked
+    // for just before it opened (the finish) waits on the clock the question has stopped.
+    if (MgrLevel* mgr = App::Level(); mgr && mgr->IsLoading() && !(level && World::Get().FindObjectOfType<ConfirmView>())) return;
     if (scene == "title")
         OnTitle();
     else if (scene == "select")
