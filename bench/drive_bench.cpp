@@ -4,7 +4,8 @@
 //    pieces flying, 20 sparkles chasing the vehicle, and every kind of prop on screen;
 //  - BM_AutoplayRound: a whole --autoplay round headless, from the splash to the vehicle row again,
 //    as game seconds per wall second;
-//  - with --window, BM_LevelBusiestFrame draws every frame with SDL's accelerated renderer:
+//  - with --window, BM_LevelBusiestFrame draws every frame with SDL's accelerated renderer, not
+//    waiting for the display (add --vsync to wait, as the game does):
 //      taskset -c 0,1 env LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x1024x24" build/bench/drive_bench --window
 // Frame times are reported as p50 and p99 counters (milliseconds); nothing is asserted.
 #include "engine/app/Engine.h"
@@ -38,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 bool g_window = false;
+bool g_vsync = false;
 
 struct Engine_ {
     std::string dir;
@@ -131,6 +133,8 @@ void BM_LevelBusiestFrame(benchmark::State& state) {
         state.SkipWithError("the city level did not start");
         return;
     }
+    // Unpaced, so a frame's time is what it costs, not the wait for the display (--vsync paces it).
+    if (g_window && !g_vsync) SDL_RenderSetVSync(e.Renderer(), 0);
     DriveBot bot({});
     for (int f = 0; f < 60; ++f) {
         bot.Step();
@@ -158,6 +162,7 @@ void BM_LevelBusiestFrame(benchmark::State& state) {
     state.counters["drawables"] = static_cast<double>(RenderSystem::Instance().Drawables().size());
     state.counters["objects"] = static_cast<double>(World::Get().ObjectCount());
     state.counters["bursts"] = bursts;
+    state.counters["draw_calls"] = RenderSystem::Instance().LastStats().drawCalls;
 }
 BENCHMARK(BM_LevelBusiestFrame)->Unit(benchmark::kMillisecond)->Iterations(900)->UseManualTime();
 
@@ -193,6 +198,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0)
             g_window = true;
+        else if (std::strcmp(argv[i], "--vsync") == 0)
+            g_vsync = true;
         else
             args.push_back(argv[i]);
     }

@@ -16,17 +16,6 @@ namespace wr {
 
 WR_REGISTER_COMPONENT(MgrPrefab) {}
 
-namespace {
-
-/// A view is drawn whole by the camera of the root it opens under: in a level that root's camera
-/// sees only its own layer, and the view's template leaves its children on the default one.
-void TakeLayer(SceneObject* o, int layer) {
-    o->SetLayer(layer);
-    for (Transform* child : o->GetTransform().GetChildren()) TakeLayer(child->GetGameObject(), layer);
-}
-
-}  // namespace
-
 MgrPrefab::MgrPrefab() {
     wantsUpdate = false;
     wantsFixedUpdate = false;
@@ -81,6 +70,23 @@ SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<Pref
     return view;
 }
 
+namespace {
+
+/// A view is drawn and tapped through its UI root's camera, so all of it goes on the root's layer
+/// (a level's UI has a layer of its own, apart from the level its camera follows).
+void SetLayerAllThrough(SceneObject* o, int layer) {
+    o->SetLayer(layer);
+    for (Transform* c : o->GetTransform().GetChildren()) SetLayerAllThrough(c->GetGameObject(), layer);
+}
+
+SceneObject* AddView(SceneObject* root, const std::shared_ptr<PrefabAsset>& prefab) {
+    SceneObject* view = MgrPrefab::AddChild(root, prefab);
+    if (view) SetLayerAllThrough(view, root->GetLayer());
+    return view;
+}
+
+}  // namespace
+
 std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     std::vector<UIRoot*> roots;
     for (UIRoot* r : UIRoot::GetList())
@@ -116,9 +122,8 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
     }
     for (UIRoot* r : roots) {
         if (r->GetGameObject()->GetName() != kUIRootName) continue;
-        SceneObject* view = AddChild(r->GetGameObject(), prefab);
+        SceneObject* view = AddView(r->GetGameObject(), prefab);
         if (!view) return nullptr;
-        TakeLayer(view, view->GetLayer());
         NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
         RegisterView(view);
@@ -136,8 +141,7 @@ SceneObject* MgrPrefab::OpenView(const std::string& path) {
         Log::Info("scenes is no UI Root !");
         return nullptr;
     }
-    SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
-    if (view) TakeLayer(view, view->GetLayer());
+    SceneObject* view = AddView(roots.front()->GetGameObject(), prefab);
     NoteOpened(view, path);
     RegisterView(view);
     return view;

@@ -253,7 +253,7 @@ Json LevelScene(const LevelSource& l, const Terrain& t) {
     children.push_back(finishObj);
     level["children"] = children;
 
-    // The UI: the way back to the vehicle row, in the top left corner.
+    // The UI: the way back to the vehicle row in the top left corner, and the back key that asks first.
     Json uiRoot = {{"name", "UI Root"}, {"template", "Drive/LevelUI"}};
     Json gestures = {{"name", "GestureInput"}, {"components", Json::array({Json{{"type", "GestureController"}}})}};
     return Json{{"objects", Json::array({level, uiRoot, gestures})}};

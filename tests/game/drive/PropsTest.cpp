@@ -97,19 +97,22 @@ TEST(Star, SparklesPlayTheirChimeOncePerArrival) {
     const auto fixture = test::FixtureVehicle();
     DriveRun run(0, WithProps(json::array({Prop("Star", "Drive/Star", 3000, 120)})), &fixture);
     Star* star = World::Get().Find("Level/Star")->GetComponent<Star>();
-    std::vector<StarItem*> items = star->GetGameObject()->GetComponentsInChildren<StarItem>(true);
+    // Held by reference: a sparkle that arrives is destroyed.
+    std::vector<Ref<StarItem>> items;
+    for (StarItem* s : star->GetGameObject()->GetComponentsInChildren<StarItem>(true)) items.emplace_back(s);
     ASSERT_EQ(items.size(), 5u);
-    for (StarItem* s : items) s->BeginAnim(run.Car()->GetGameObject());
+    for (const Ref<StarItem>& s : items) s->BeginAnim(run.Car()->GetGameObject());
     run.h->RunFor(0.6);
     // One at a time: the others wait far away until each is sent off.
     int expected = 0;
-    for (StarItem* s : items) {
+    for (const Ref<StarItem>& s : items) {
+        ASSERT_TRUE(s) << "a sparkle went before it was sent off";
         s->GetTransform().SetPosition(run.Car()->GetTransform().GetPosition());
         s->BeginChase();
         run.h->RunFor(0.7);
         EXPECT_EQ(Starts("race_sun02"), ++expected);
-        for (StarItem* other : items)
-            if (other != s && !other->Arrived) other->Chasing = false;
+        for (const Ref<StarItem>& other : items)
+            if (other && other.Get() != s.Get() && !other->Arrived) other->Chasing = false;
     }
 }
 

@@ -1,7 +1,7 @@
 // Every vehicle in its own level, driven the way the bot of --autoplay drives: a finger held right
 // of it from the start, and a tap on it (a hop) whenever it has made no headway for 3 s or lies on
 // its roof. There is no failing in a game for small children: each must reach the finish within
-// 90 s of game time. The time and the hops are printed for the tuning notes.
+// 90 s of game time, and no level is over in less than 40 s. The time and the hops are printed for the tuning notes.
 
 #include "engine/scene/SceneManager.h"
 #include "game/app/App.h"
@@ -71,6 +71,7 @@ TEST_P(LevelRun, ReachesTheFinishWithin90sHoldingOneFinger) {
     RecordProperty("hops", bot.Hops());
     EXPECT_TRUE(finished) << v.name << " did not reach the finish of " << v.level << " (it made " << bot.Hops() << " hops)";
     EXPECT_LE(bot.FinishSeconds(), 90.0f);
+    EXPECT_GE(bot.FinishSeconds(), 40.0f) << "a level is a trip of 40 s at least, even for the fastest vehicle";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVehicles, LevelRun, ::testing::ValuesIn(kVehicles),
