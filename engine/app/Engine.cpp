@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/FrameStats.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -241,6 +242,7 @@ void Engine::Frame(double realDeltaSec) {
 
     RoutineScheduler::Instance().TickEndOfFrame();
     world.FlushDestroys();
+    FrameStats::Get().NoteLoads();
     SceneManager::ProcessEndOfFrame();
     world.FlushDestroys();
     ForSystems([](EngineSystem& s) { s.EndFrame(); });
@@ -251,6 +253,7 @@ void Engine::DrawFrame() {
     if (m_drawing && m_renderer) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
+        m_clearedPixels = static_cast<double>(m_width) * m_height;
         ForSystems([this](EngineSystem& s) { s.Render(m_renderer); });
     }
     // The immediate-mode pass runs every frame (its state may advance), drawn or not.
@@ -293,18 +296,22 @@ int Engine::Run() {
     const double endSec = m_opts.seconds.value_or(-1);
     if (m_opts.seconds && !m_opts.frames && m_opts.headless)
         m_opts.frames = static_cast<int64_t>(std::llround(*m_opts.seconds * 60.0));
+    FrameStats& stats = FrameStats::Get();
+    if (!m_opts.stats.empty()) stats.Enable();
     while (!Platform::QuitRequested()) {
         const auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         Frame(dt);
+        // The work of the frame, without the limiter's sleep below.
+        stats.EndFrame(std::chrono::duration<double>(Clock::now() - now).count());
         if (m_opts.frames && Time::GetFrameCount() >= *m_opts.frames) break;
         if (!m_opts.headless && endSec >= 0 && Time::GetUnscaledTime() >= endSec) break;
         if (!m_opts.headless) {
             // Vsync paces most displays; this keeps the target on those that do not.
             const int fps = Platform::GetTargetFrameRate() > 0 ? Platform::GetTargetFrameRate() : 60;
             const double budget = 1.0 / fps;
-            const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            const double spent = stats.LastWorkSec();
             if (spent < budget - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent - 0.001));
         }
     }
@@ -314,6 +321,7 @@ int Engine::Run() {
         else
             SaveScreenshot(m_opts.screenshot);
     }
+    if (!m_opts.stats.empty()) stats.Write(m_opts.stats);
     return 0;
 }
 

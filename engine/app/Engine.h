@@ -38,6 +38,7 @@ struct EngineOptions {
     std::string platform;           ///< pretend platform ("Android", "IPhonePlayer")
     std::string scene;              ///< first scene; empty: the game's own
     std::string screenshot;         ///< write the last frame here as PNG
+    std::string stats;              ///< write the frame statistics here as JSON at exit
     bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
@@ -80,6 +81,9 @@ public:
     /// Draws the current state now and writes it (headless tests).
     bool CaptureScreenshot(const std::string& path);
 
+    /// Pixels the engine itself filled in the last drawn frame (the clear), for the statistics.
+    double ClearedPixels() const { return m_clearedPixels; }
+
     /// The immediate-mode pass that is running: 0 layout, 1 repaint.
     int GuiPass() const { return m_guiPass; }
 
@@ -105,6 +109,7 @@ private:
     bool m_drawing = false;
     bool m_drewOnce = false;
     int m_guiPass = 0;
+    double m_clearedPixels = 0;
 };
 
 }  // namespace wr

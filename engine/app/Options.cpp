@@ -23,7 +23,8 @@ const char* OptionsHelp() {
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads and sound starts, pauses and stops\n"
            "  --resources DIR         the built Resources folder\n"
-           "  --streaming DIR         the built StreamingAssets folder\n";
+           "  --streaming DIR         the built StreamingAssets folder\n"
+           "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n";
 }
 
 namespace {
@@ -85,6 +86,9 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.height = h;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
+        } else if (a == "--stats") {
+            if (!value(v)) return false;
+            o.stats = v;
         } else if (a == "--set") {
             if (!value(v)) return false;
             const std::string s = v;

@@ -4,6 +4,13 @@
 #include <cmath>
 
 namespace wr {
+namespace {
+
+double TriangleArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+    return std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) * 0.5;
+}
+
+}  // namespace
 
 SDL_BlendMode DrawBatch::ToSdl(BlendMode b) {
     switch (b) {
@@ -28,6 +35,7 @@ void DrawBatch::Begin(SDL_Renderer* r) {
     m_indices.clear();
     drawCalls = 0;
     triangles = 0;
+    pixels = 0;
     if (m_r) SDL_RenderSetClipRect(m_r, nullptr);
 }
 
@@ -68,6 +76,11 @@ void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int 
         const int base = static_cast<int>(m_verts.size());
         m_verts.insert(m_verts.end(), verts, verts + vertexCount);
         for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (a >= 0 && b >= 0 && c >= 0 && a < vertexCount && b < vertexCount && c < vertexCount)
+                pixels += TriangleArea(verts[a].position, verts[b].position, verts[c].position);
+        }
         return;
     }
     for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -169,6 +182,7 @@ bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corn
                  std::max(1, static_cast<int>(std::lround(sx + sw)) - static_cast<int>(std::lround(sx))),
                  std::max(1, static_cast<int>(std::lround(sy + sh)) - static_cast<int>(std::lround(sy)))};
     const SDL_FRect dst{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    pixels += static_cast<double>(dst.w) * dst.h;
     Flush();  // keep the order of what came before
     if (!m_clipApplied) {
         SDL_RenderSetClipRect(m_r, m_clipOn ? &m_clip : nullptr);
@@ -259,6 +273,7 @@ void DrawBatch::AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, con
     const int base = static_cast<int>(m_verts.size());
     for (int i = 0; i < n; ++i) m_verts.push_back(ToSdlVertex(bufA[i]));
     for (int i = 1; i + 1 < n; ++i) {
+        pixels += TriangleArea({bufA[0].x, bufA[0].y}, {bufA[i].x, bufA[i].y}, {bufA[i + 1].x, bufA[i + 1].y});
         m_indices.push_back(base);
         m_indices.push_back(base + i);
         m_indices.push_back(base + i + 1);

@@ -26,6 +26,7 @@ public:
     SDL_Renderer* GetRenderer() const { return m_r; }
     int drawCalls = 0;  ///< SDL_RenderGeometry calls since Begin
     int triangles = 0;
+    double pixels = 0;  ///< area covered by what was added, in pixels (overdraw counted)
 
     static SDL_BlendMode ToSdl(BlendMode b);
 

@@ -188,6 +188,8 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
         SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
         SDL_RenderFillRect(r, &ctx.viewport);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        m_stats.pixels += static_cast<double>(ctx.viewport.w) * ctx.viewport.h;
+        ++m_stats.drawCalls;
     }
 
     const Rect2 view = cam.ViewRect();
@@ -212,6 +214,7 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam) {
     m_stats.drawables += static_cast<int>(m_sorted.size());
     m_stats.drawCalls += m_batch.drawCalls;
     m_stats.triangles += m_batch.triangles;
+    m_stats.pixels += m_batch.pixels;
 }
 
 }  // namespace wr

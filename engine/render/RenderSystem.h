@@ -34,6 +34,7 @@ public:
         int drawables = 0;
         int drawCalls = 0;
         int triangles = 0;
+        double pixels = 0;  ///< pixels covered by what was drawn, overdraw counted (camera fills included)
     };
     const Stats& LastStats() const { return m_stats; }
     const std::vector<Drawable*>& Drawables() const { return m_drawables; }

@@ -144,6 +144,10 @@ void SceneManager::ProcessEndOfFrame() {
     }
 }
 
+int SceneManager::LoadsInFlight() { return static_cast<int>(S().jobs.size()); }
+
+const std::string& SceneManager::LoadInFlightName(int i) { return S().jobs.at(static_cast<size_t>(i)).name; }
+
 void SceneManager::Reset() {
     S().jobs.clear();
     S().activeName.clear();

@@ -47,6 +47,9 @@ public:
     /// Frame-loop entry: advances background loads (at the start of the frame).
     static void ProcessBackground();
     static void Reset();
+    /// Loads asked for and not yet switched on (for the frame statistics).
+    static int LoadsInFlight();
+    static const std::string& LoadInFlightName(int i);
     /// Frames a background load takes to read the scene; tests may lengthen it.
     static inline int backgroundFrames = 3;
 };
