@@ -8,6 +8,7 @@
 // max, in ms) and the peak resident memory.
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,11 +69,17 @@ int main(int argc, char** argv) {
 
     const double screen = static_cast<double>(w) * h;
     const double layers = screen > 0 ? std::max(0.0, pixels / screen - 1) : 0;
-    std::vector<double> work;
+    std::vector<double> work, cpu;
     work.reserve(static_cast<size_t>(frames));
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     using Clock = std::chrono::steady_clock;
     for (int f = 0; f < frames; ++f) {
         const auto start = Clock::now();
+        const double cpu0 = cpuNow();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
         }
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(r);
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         work.push_back(spent * 1000.0);
+        cpu.push_back((cpuNow() - cpu0) * 1000.0);
         if (spent < 1.0 / 60 - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent - 0.001));
     }
     rusage u{};
@@ -96,9 +104,10 @@ int main(int argc, char** argv) {
     char out[512];
     std::snprintf(out, sizeof out,
                   "{\"frames\": %d, \"pixels_per_frame\": %.0f, \"work_ms\": {\"p50\": %.3f, \"p90\": %.3f, \"p99\": %.3f, "
-                  "\"max\": %.3f}, \"peak_rss_mb\": %.1f}\n",
+                  "\"max\": %.3f}, \"cpu_ms\": {\"p50\": %.3f, \"p99\": %.3f}, \"peak_rss_mb\": %.1f}\n",
                   frames, pixels, Percentile(work, 0.5), Percentile(work, 0.9), Percentile(work, 0.99),
-                  *std::max_element(work.begin(), work.end()), static_cast<double>(u.ru_maxrss) / 1024.0);
+                  *std::max_element(work.begin(), work.end()), Percentile(cpu, 0.5), Percentile(cpu, 0.99),
+                  static_cast<double>(u.ru_maxrss) / 1024.0);
     if (statsPath.empty()) {
         std::fputs(out, stdout);
     } else if (FILE* f = std::fopen(statsPath.c_str(), "w")) {

@@ -78,15 +78,16 @@ def main():
     ap.add_argument("scenes", nargs="*", default=["title", "showcase", "logo>title"])
     a = ap.parse_args()
 
-    print("| scene | work p50 / p90 / p99 / max (ms) | frames over 16.7 ms | draw calls | pixels per frame "
+    print("| scene | work p50 / p90 / p99 / max (ms) | frames over 16.7 ms | CPU per frame p50 / p99 (ms) | draw calls | pixels per frame "
           "(× screen) | allocations per frame | peak memory (MB) | load: total / longest frame / frames | "
-          "bare SDL, same fill: p50 / p99 (ms), memory (MB) |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "bare SDL, same fill: work p50 / p99 (CPU p50) (ms), memory (MB) |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for spec in a.scenes:
         start, _, loaded = spec.partition(">")
         loaded = loaded or start
         runs = [game_run(a.build, start, a.seconds, a.size) for _ in range(a.repeat)]
         w = {k: med([r["work_ms"][k] for r in runs]) for k in ("p50", "p90", "p99", "max", "over_16_7ms")}
+        cpu = "%.1f / %.1f" % (med([r["cpu_ms"]["p50"] for r in runs]), med([r["cpu_ms"]["p99"] for r in runs]))
         pixels = med([r["pixels_per_frame"] for r in runs])
         screen = runs[0]["screen_pixels"]
         allocs = med([r.get("allocations_per_frame", {}).get("mean") for r in runs])
@@ -99,10 +100,11 @@ def main():
         else:
             load = "no load of %s" % loaded
         bares = [bare_run(a.build, pixels, int(a.seconds * 60), a.size) for _ in range(a.repeat)]
-        bare = "%.1f / %.1f, %.0f" % (med([b["work_ms"]["p50"] for b in bares]), med([b["work_ms"]["p99"] for b in bares]),
-                                      med([b["peak_rss_mb"] for b in bares]))
-        print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %d | %.2f M (%.2f) | %s | %.0f | %s | %s |" % (
-            spec, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"],
+        bare = "%.1f / %.1f (CPU %.1f), %.0f" % (
+            med([b["work_ms"]["p50"] for b in bares]), med([b["work_ms"]["p99"] for b in bares]),
+            med([b["cpu_ms"]["p50"] for b in bares]), med([b["peak_rss_mb"] for b in bares]))
+        print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %s | %d | %.2f M (%.2f) | %s | %.0f | %s | %s |" % (
+            spec, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"], cpu,
             med([r["draw_calls_per_frame"] for r in runs]), pixels / 1e6, pixels / screen,
             "%.1f" % allocs if allocs is not None else "-", rss, load, bare), flush=True)
 

@@ -251,9 +251,7 @@ void Engine::Frame(double realDeltaSec) {
 
 void Engine::DrawFrame() {
     if (m_drawing && m_renderer) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        m_clearedPixels = static_cast<double>(m_width) * m_height;
+        // The render system clears the screen once, or not at all when pictures cover it.
         ForSystems([this](EngineSystem& s) { s.Render(m_renderer); });
     }
     // The immediate-mode pass runs every frame (its state may advance), drawn or not.

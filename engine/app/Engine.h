@@ -81,9 +81,6 @@ public:
     /// Draws the current state now and writes it (headless tests).
     bool CaptureScreenshot(const std::string& path);
 
-    /// Pixels the engine itself filled in the last drawn frame (the clear), for the statistics.
-    double ClearedPixels() const { return m_clearedPixels; }
-
     /// The immediate-mode pass that is running: 0 layout, 1 repaint.
     int GuiPass() const { return m_guiPass; }
 
@@ -109,7 +106,6 @@ private:
     bool m_drawing = false;
     bool m_drewOnce = false;
     int m_guiPass = 0;
-    double m_clearedPixels = 0;
 };
 
 }  // namespace wr

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ nlohmann::json Spread(const std::vector<float>& ms) {
             {"over_16_7ms", ms.empty() ? 0.0 : static_cast<double>(over) / static_cast<double>(ms.size())}};
 }
 
+double ProcessCpuSec() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double PeakResidentMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -60,6 +67,7 @@ void FrameStats::Enable() {
     m_loadingNow = false;
     m_framesAfter = 0;
     m_lastAllocCount = alloc::Count();
+    m_lastCpuSec = ProcessCpuSec();
     if (!m_sceneLoadedHook)
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
@@ -88,12 +96,15 @@ void FrameStats::EndFrame(double workSec) {
     const uint64_t count = alloc::Count();
     Frame f{};
     f.workSec = static_cast<float>(workSec);
+    const double cpu = ProcessCpuSec();
+    f.cpuSec = static_cast<float>(cpu - m_lastCpuSec);
+    m_lastCpuSec = cpu;
     f.allocations = static_cast<int>(count - m_lastAllocCount);
     m_lastAllocCount = count;
     if (Engine::Get().DrawsThisFrame()) {
         const auto& rs = RenderSystem::Instance().LastStats();
         f.drawCalls = rs.drawCalls;
-        f.pixels = static_cast<float>(rs.pixels + Engine::Get().ClearedPixels());
+        f.pixels = static_cast<float>(rs.pixels);
     } else {
         f.drawCalls = -1;
     }
@@ -111,7 +122,7 @@ void FrameStats::EndFrame(double workSec) {
 }
 
 bool FrameStats::Write(const std::string& path) const {
-    std::vector<float> all, steady, draws, pixels;
+    std::vector<float> all, steady, cpu, draws, pixels;
     std::vector<int> allocs;
     int sinceLoad = kSettleFrames;
     for (const Frame& f : m_frames) {
@@ -120,6 +131,7 @@ bool FrameStats::Write(const std::string& path) const {
         sinceLoad = f.loading ? 0 : sinceLoad + 1;
         if (f.loading) continue;
         steady.push_back(ms);
+        cpu.push_back(f.cpuSec * 1000.0f);
         if (f.drawCalls >= 0) {
             draws.push_back(static_cast<float>(f.drawCalls));
             pixels.push_back(f.pixels);
@@ -130,6 +142,7 @@ bool FrameStats::Write(const std::string& path) const {
     j["frames"] = m_frames.size();
     j["work_ms"] = Spread(steady);
     j["work_all_ms"] = Spread(all);
+    j["cpu_ms"] = Spread(cpu);
     nlohmann::json loads = nlohmann::json::array();
     for (const Load& l : m_loads)
         loads.push_back({{"scene", l.scene},

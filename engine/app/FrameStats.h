@@ -38,6 +38,7 @@ public:
 private:
     struct Frame {
         float workSec;
+        float cpuSec;  // CPU time of all the process's threads (the rasteriser's included)
         float pixels;
         int drawCalls;
         int allocations;
@@ -46,6 +47,7 @@ private:
     bool m_enabled = false;
     double m_lastWorkSec = 0;
     uint64_t m_lastAllocCount = 0;
+    double m_lastCpuSec = 0;
     std::vector<Frame> m_frames;
     std::vector<Load> m_loads;
     int m_openLoad = -1;        // index into m_loads of the load this frame belongs to

@@ -122,6 +122,7 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& 
         sp.borderBottom = border[1];
         sp.borderRight = border[2];
         sp.borderTop = border[3];
+        if (auto it = s.find("opaque"); it != s.end() && it->is_boolean()) sp.opaque = it->get<bool>();
         a->m_sprites.emplace(name, std::move(sp));
     }
     return a;

@@ -18,6 +18,7 @@ struct AtlasSprite {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;                                        ///< pixels, origin at the top left of the picture
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< 9-slice border, pixels
+    bool opaque = false;  ///< every pixel fully opaque: drawn without blending, hides what lies under it
     bool HasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
 };
 

@@ -96,7 +96,21 @@ void UISprite::FillSimple(DrawContext& ctx, const Affine2& m, SDL_Color c, const
     const SpriteUv uv = UvOf(s, *atlas->texture);
     Vec2 corners[4];
     GetLocalCorners(corners);
-    ctx.Quad(atlas->texture.get(), GetBlend(), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
+    ctx.Quad(atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
+}
+
+bool UISprite::OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const {
+    const AtlasSprite* s = GetAtlasSprite();
+    if (!s || !s->opaque || !atlas->texture || width <= 0 || height <= 0) return false;
+    if (type == UISpriteType::Filled || (type == UISpriteType::Sliced && s->HasBorder() && !fillCenter)) return false;
+    if (GetBlend() != BlendMode::Alpha && GetBlend() != BlendMode::Opaque) return false;
+    if (GetDrawAlpha() < 254.5f / 255.0f) return false;
+    Vec2 corners[4];
+    GetLocalCorners(corners);
+    if (!InnerPixelRect(ctx.worldToPixels * GetTransform().LocalToWorld(), corners, out)) return false;
+    SDL_Rect clip;
+    if (PixelClip(ctx, clip) && !SDL_IntersectRect(&out, &clip, &out)) return false;
+    return out.w > 0 && out.h > 0;
 }
 
 void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s) {
@@ -147,7 +161,7 @@ void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const
             idx[n++] = cc;
             idx[n++] = b;
         }
-    ctx.batch->Add(atlas->texture.get(), GetBlend(), v, 16, idx, n);
+    ctx.batch->Add(atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), v, 16, idx, n);
 }
 
 void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, const AtlasSprite& s) {
@@ -199,7 +213,7 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
             idx.push_back(i + 1);
         }
     }
-    EmitMapped(ctx, atlas->texture.get(), GetBlend(), m, r, mapped, pts, idx, c);
+    EmitMapped(ctx, atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), m, r, mapped, pts, idx, c);
 }
 
 }  // namespace wr

@@ -74,6 +74,17 @@ void BleedColour(SDL_Surface* s) {
     }
 }
 
+// Whether every pixel of the sprite is fully opaque (the game then draws it without blending and
+// skips what lies under it).
+bool IsOpaque(SDL_Surface* sheet, const PackRect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error) {
@@ -118,8 +129,9 @@ std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet) {
     for (size_t i = 0; i < atlas.sprites.size(); ++i) {
         const PackRect& r = sheet.rects[i];
         const auto& b = atlas.sprites[i].border;
-        text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]}}", i == 0 ? "" : ",",
-                            json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3]);
+        text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]{}}}", i == 0 ? "" : ",",
+                            json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3],
+                            IsOpaque(sheet.image.get(), r) ? ", \"opaque\": true" : "");
     }
     text += "\n  }\n}\n";
     return text;
