@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -200,10 +201,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(const std::string& text, 
     }
     auto clip = std::make_shared<AnimationClip>();
     std::string err;
-    if (!Parse(j, *clip, err)) {
-        Log::Error("{}: {}", nameForLog, err);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!Parse(j, *clip, err), nullptr, "{}: {}", nameForLog, err);
     return clip;
 }
 

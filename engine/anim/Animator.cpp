@@ -2,6 +2,7 @@
 
 #include "engine/anim/RunList.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace wr {
@@ -122,10 +123,7 @@ void Animator::StartState(AnimatorState& s, float normalizedTime) {
 
 void Animator::Play(const std::string& stateName, float normalizedTime) {
     AnimatorState* s = FindState(stateName);
-    if (!s) {
-        Log::Warning("Animator on {}: no state \"{}\"", GetGameObject() ? GetGameObject()->Path() : "?", stateName);
-        return;
-    }
+    WR_FAIL_IF(!s, "Animator on {}: no state \"{}\"", GetGameObject() ? GetGameObject()->Path() : "?", stateName);
     if (!IsActiveAndEnabled()) {
         m_requested = stateName;
         m_requestedTime = normalizedTime;

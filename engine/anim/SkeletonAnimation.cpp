@@ -2,6 +2,7 @@
 
 #include "engine/anim/RunList.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace wr {
@@ -20,10 +21,8 @@ struct SkeletonLoader {
             auto data = std::make_shared<SkeletonData>();
             std::string err;
             try {
-                if (!SkeletonData::Parse(nlohmann::json::parse(bytes), *data, err)) {
-                    Log::Error("{}: {}", file, err);
-                    return std::shared_ptr<Asset>();
-                }
+                WR_ERROR_IF_V(!SkeletonData::Parse(nlohmann::json::parse(bytes), *data, err), std::shared_ptr<Asset>(), "{}: {}",
+                              file, err);
             } catch (const std::exception& e) {
                 Log::Error("{}: not valid JSON: {}", file, e.what());
                 return std::shared_ptr<Asset>();
@@ -86,17 +85,12 @@ const SkeletonData* SkeletonAnimation::Data() {
 }
 
 bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loopIt) {
-    if (track < 0 || track > 15) {
-        Log::Warning("SkeletonAnimation on {}: track {} out of range", GetGameObject()->Path(), track);
-        return false;
-    }
+    WR_FAIL_IF_V(track < 0 || track > 15, false, "SkeletonAnimation on {}: track {} out of range", GetGameObject()->Path(),
+                 track);
     std::shared_ptr<AnimationClip> clip;
     if (const SkeletonData* data = Data())
         if (auto it = data->animations.find(name); it != data->animations.end()) clip = it->second;
-    if (!clip) {
-        Log::Warning("SkeletonAnimation on {}: no animation \"{}\"", GetGameObject()->Path(), name);
-        return false;
-    }
+    WR_FAIL_IF_V(!clip, false, "SkeletonAnimation on {}: no animation \"{}\"", GetGameObject()->Path(), name);
     if (m_tracks.size() <= static_cast<size_t>(track)) m_tracks.resize(static_cast<size_t>(track) + 1);
     Track& t = m_tracks[static_cast<size_t>(track)];
     if (!t.play) t.play = std::make_unique<ClipPlayback>();

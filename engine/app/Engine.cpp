@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameStats.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
@@ -72,34 +73,23 @@ bool Engine::Init(const EngineOptions& opts) {
     } else {
         Platform::SetOpenUrlEnabled(true);
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("SDL video: {}", SDL_GetError());
-        return false;
-    }
+    WR_ERROR_IF_V(SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0, false,
+                  "SDL video: {}", SDL_GetError());
     m_sdlVideo = true;
 
     if (opts.headless) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
         m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
-        if (!m_renderer) {
-            Log::Error("software renderer: {}", SDL_GetError());
-            return false;
-        }
+        WR_ERROR_IF_V(!m_renderer, false, "software renderer: {}", SDL_GetError());
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m_window = SDL_CreateWindow(opts.identity.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width,
                                     m_height, flags);
-        if (!m_window) {
-            Log::Error("cannot open a window: {}", SDL_GetError());
-            return false;
-        }
+        WR_ERROR_IF_V(!m_window, false, "cannot open a window: {}", SDL_GetError());
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m_renderer) {
-            Log::Error("cannot create a renderer: {}", SDL_GetError());
-            return false;
-        }
+        WR_ERROR_IF_V(!m_renderer, false, "cannot create a renderer: {}", SDL_GetError());
         SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
     }
     SyncDisplay();
@@ -264,10 +254,7 @@ void Engine::DrawFrame() {
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {
-    if (!m_renderer || !m_drewOnce) {
-        Log::Warning("no frame drawn yet; no screenshot");
-        return false;
-    }
+    WR_FAIL_IF_V(!m_renderer || !m_drewOnce, false, "no frame drawn yet; no screenshot");
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;

@@ -1,6 +1,7 @@
 #include "engine/assets/Bundle.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 #include <zip.h>
@@ -107,19 +108,12 @@ std::optional<std::string> AssetBundle::Read(const std::string& relPath) const {
     if (it == m_index.end()) return std::nullopt;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-        Log::Error("{}: {}: {}", m_describe, relPath, zip_strerror(m_zip));
-        return std::nullopt;
-    }
-    if (st.size > kMaxEntryBytes) {
-        Log::Error("{}: {}: {} bytes is more than an entry may hold", m_describe, relPath, st.size);
-        return std::nullopt;
-    }
+    WR_ERROR_IF_V(zip_stat_index(m_zip, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE), std::nullopt, "{}: {}: {}",
+                  m_describe, relPath, zip_strerror(m_zip));
+    WR_ERROR_IF_V(st.size > kMaxEntryBytes, std::nullopt, "{}: {}: {} bytes is more than an entry may hold", m_describe, relPath,
+                  st.size);
     zip_file_t* f = zip_fopen_index(m_zip, it->second, 0);
-    if (!f) {
-        Log::Error("{}: {}: {}", m_describe, relPath, zip_strerror(m_zip));
-        return std::nullopt;
-    }
+    WR_ERROR_IF_V(!f, std::nullopt, "{}: {}: {}", m_describe, relPath, zip_strerror(m_zip));
     std::string out(static_cast<size_t>(st.size), '\0');
     zip_uint64_t got = 0;
     while (got < st.size) {
@@ -132,10 +126,7 @@ std::optional<std::string> AssetBundle::Read(const std::string& relPath) const {
     if (got != st.size) err = zip_file_strerror(f);
     const int closeCode = zip_fclose(f);
     if (err.empty() && closeCode != 0) err = ErrorText(closeCode);
-    if (!err.empty()) {
-        Log::Error("{}: {}: {}", m_describe, relPath, err);
-        return std::nullopt;
-    }
+    WR_ERROR_IF_V(!err.empty(), std::nullopt, "{}: {}: {}", m_describe, relPath, err);
     return out;
 }
 
@@ -171,15 +162,9 @@ std::string AssetBundle::ResolveAssetName(const std::string& assetName) const {
 }
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& assetName) {
-    if (!m_zip) {
-        Log::Warning("{}: closed; cannot load \"{}\"", m_describe, assetName);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!m_zip, nullptr, "{}: closed; cannot load \"{}\"", m_describe, assetName);
     const std::string path = ResolveAssetName(assetName);
-    if (path.empty()) {
-        Log::Warning("{}: no asset named \"{}\"", m_describe, assetName);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(path.empty(), nullptr, "{}: no asset named \"{}\"", m_describe, assetName);
     return Resources::LoadFrom(*this, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 #include <SDL_mixer.h>
@@ -71,18 +72,14 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& path, std::string bytes, const AssetSource* src) {
     std::shared_ptr<AudioClip> GetClip(new AudioClip());
     std::string error;
-    if (!ReadSoundInfo(bytes, GetClip->m_info, error)) {
-        Log::Error("{}{}: not a sound: {}", src ? src->Describe() + "/" : std::string(), path, error);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!ReadSoundInfo(bytes, GetClip->m_info, error), nullptr, "{}{}: not a sound: {}",
+                  src ? src->Describe() + "/" : std::string(), path, error);
     GetClip->path = path;
     GetClip->source = src;
     GetClip->m_bytes = std::move(bytes);
     // With a device, decode now so that a broken file shows at load, not at the first play.
-    if (AudioSystem::Instance().MixerOpen() && !GetClip->Chunk(1)) {
-        Log::Error("{}{}: the sound does not decode: {}", src ? src->Describe() + "/" : std::string(), path, Mix_GetError());
-        return nullptr;
-    }
+    WR_ERROR_IF_V(AudioSystem::Instance().MixerOpen() && !GetClip->Chunk(1), nullptr, "{}{}: the sound does not decode: {}",
+                  src ? src->Describe() + "/" : std::string(), path, Mix_GetError());
     return GetClip;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
@@ -57,10 +58,7 @@ void AudioSource::ReleaseVoice() {
 }
 
 void AudioSource::Play() {
-    if (!clip) {
-        Log::Warning("{}: AudioSource has no clip to play", GetGameObject() ? GetGameObject()->Path() : std::string("?"));
-        return;
-    }
+    WR_FAIL_IF(!clip, "{}: AudioSource has no clip to play", GetGameObject() ? GetGameObject()->Path() : std::string("?"));
     if (m_state == State::Paused) {
         UnPause();
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/scene/SceneObject.h"
@@ -29,10 +30,7 @@ AudioSystem& AudioSystem::Instance() {
 }
 
 bool AudioSystem::OpenMixer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("audio: {}", SDL_GetError());
-        return false;
-    }
+    WR_FAIL_IF_V(SDL_InitSubSystem(SDL_INIT_AUDIO) != 0, false, "audio: {}", SDL_GetError());
     m_sdlAudio = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -121,10 +119,7 @@ int AudioSystem::AcquireChannel(AudioSource* src, float pitch, bool loop) {
             m_channels.resize(static_cast<size_t>(std::max(n, 0)), nullptr);
             ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         }
-        if (ch < 0) {
-            Log::Warning("audio: no channel for {}: {}", src->GetPlayingClip()->path, Mix_GetError());
-            return -1;
-        }
+        WR_FAIL_IF_V(ch < 0, -1, "audio: no channel for {}: {}", src->GetPlayingClip()->path, Mix_GetError());
         if (ch >= static_cast<int>(m_channels.size())) m_channels.resize(static_cast<size_t>(ch) + 1, nullptr);
         // The mixer may hand out a channel whose voice it finished a little before our clock
         // did; the new voice takes it over, and the old one will not halt it.

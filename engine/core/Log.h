@@ -16,6 +16,7 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
     LogLevel level;
     std::string text;
+    std::string where;  ///< "engine/scene/World.cpp:88" for lines of the check macros; else empty
 };
 
 /// A sink receives every line written while the log is on.
@@ -24,6 +25,8 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 class Log {
 public:
     static void Write(LogLevel level, std::string_view text);
+    /// The same with the source line that wrote it (the check macros of Check.h).
+    static void WriteAt(LogLevel level, const char* file, int line, std::string_view text);
 
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {

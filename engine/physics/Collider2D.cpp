@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -190,11 +191,8 @@ void PolygonCollider2D::BuildPieces(std::vector<Piece>& out) const {
         pts.push_back(p);
     }
     while (pts.size() > 1 && (pts.front() - pts.back()).SqrLength() < 1e-12f) pts.pop_back();
-    if (pts.size() < 3) {
-        Log::Warning("PolygonCollider2D on {}: fewer than 3 distinct points; no shape",
-                     GetGameObject() ? GetGameObject()->Path() : "?");
-        return;
-    }
+    WR_FAIL_IF(pts.size() < 3, "PolygonCollider2D on {}: fewer than 3 distinct points; no shape",
+               GetGameObject() ? GetGameObject()->Path() : "?");
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
     constexpr size_t kMax = 8;  // Box2D's vertex limit per convex piece
     if (IsConvex(pts)) {
@@ -227,10 +225,8 @@ bool EdgeCollider2D::OverlapLocalPoint(Vec2) const { return false; }
 void EdgeCollider2D::GetLocalBounds(Vec2& mn, Vec2& mx) const { Bounds(points, offset, mn, mx); }
 
 void EdgeCollider2D::BuildPieces(std::vector<Piece>& out) const {
-    if (points.size() < 2) {
-        Log::Warning("EdgeCollider2D on {}: fewer than 2 points; no shape", GetGameObject() ? GetGameObject()->Path() : "?");
-        return;
-    }
+    WR_FAIL_IF(points.size() < 2, "EdgeCollider2D on {}: fewer than 2 points; no shape",
+               GetGameObject() ? GetGameObject()->Path() : "?");
     Piece p;
     p.kind = Piece::Chain;
     p.oneWay = oneWay;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/scene/SceneObject.h"
@@ -28,10 +29,7 @@ bool InLayerMask(const Collider2D* c, int mask) {
 // Layers and queries.
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Warning("IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
-        return;
-    }
+    WR_FAIL_IF(a < 0 || a > 31 || b < 0 || b > 31, "IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
     m_ignoreLayers[static_cast<size_t>(a * 32 + b)] = ignore;
     m_ignoreLayers[static_cast<size_t>(b * 32 + a)] = ignore;
     if (!m_world) return;
@@ -181,6 +179,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
 }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsSystem::Instance().IgnoreLayerCollision(a, b, ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return PhysicsSystem::Instance().GetIgnoreLayerCollision(a, b); }
+bool Physics2D::IsLocked() { return PhysicsSystem::Instance().IsLocked(); }
 int64_t Physics2D::GetStepCount() { return PhysicsSystem::Instance().GetStepCount(); }
 
 }  // namespace wr

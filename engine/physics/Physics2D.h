@@ -81,6 +81,10 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     /// Physics steps run since the last reset.
+    /// True while the world steps and delivers its contact and trigger events. What a callback
+    /// adds or removes meanwhile (bodies, colliders, joints, DestroyImmediate) happens once the
+    /// events are out, before the step returns.
+    static bool IsLocked();
     static int64_t GetStepCount();
 };
 

@@ -2,8 +2,10 @@
 
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Check.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -139,6 +141,52 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Drain() {
     if (m_draining) return;  // the outer drain picks up what was queued
     m_draining = true;
+    World::Get().HoldImmediateDestroys();
+    for (;;) {
+        DeliverQueue();
+        if (m_deferred.empty() && !World::Get().HasHeldDestroys()) break;
+        // What the callbacks asked for happens now; the events it causes are delivered next.
+        ApplyDeferred();
+    }
+    World::Get().ReleaseImmediateDestroys();
+    m_draining = false;
+}
+
+void PhysicsSystem::ApplyDeferred() {
+    m_applyingDeferred = true;
+    std::vector<Deferred> ops;
+    ops.swap(m_deferred);
+    for (const Deferred& d : ops) {
+        Component* c = d.target.Get();
+        // Destroys wait for this moment too, so a component cannot go while its change waits.
+        WR_ASSERT(c, "a physics component went away while its change waited for the step's end");
+        if (!c) continue;
+        switch (d.op) {
+            case DeferredOp::AddBody:
+                AddBody(static_cast<Rigidbody2D*>(c));
+                break;
+            case DeferredOp::RemoveBody:
+                RemoveBody(static_cast<Rigidbody2D*>(c));
+                break;
+            case DeferredOp::AddCollider:
+                AddCollider(static_cast<Collider2D*>(c));
+                break;
+            case DeferredOp::RemoveCollider:
+                RemoveCollider(static_cast<Collider2D*>(c));
+                break;
+            case DeferredOp::AddJoint:
+                AddJoint(static_cast<Joint2D*>(c));
+                break;
+            case DeferredOp::RemoveJoint:
+                RemoveJoint(static_cast<Joint2D*>(c));
+                break;
+        }
+    }
+    World::Get().DestroyHeldNow();
+    m_applyingDeferred = false;
+}
+
+void PhysicsSystem::DeliverQueue() {
     const Pair* lastPair = nullptr;
     EventKind lastKind{};
     Collision2D lastContacts;
@@ -211,7 +259,6 @@ void PhysicsSystem::Drain() {
         else
             ++it;
     }
-    m_draining = false;
 }
 
 }  // namespace wr

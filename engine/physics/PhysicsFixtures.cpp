@@ -2,6 +2,8 @@
 
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Check.h"
+
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/scene/SceneObject.h"
@@ -51,6 +53,10 @@ bool UsablePolygon(const std::vector<b2Vec2>& v) {
 // Colliders.
 
 void PhysicsSystem::AddCollider(Collider2D* c) {
+    if (c && IsLocked()) {
+        m_deferred.push_back({DeferredOp::AddCollider, c});
+        return;
+    }
     if (!c || c->m_phys || !c->GetGameObject()) return;
     c->m_phys = std::make_unique<detail::ColliderPhysics>();
     m_colliders.push_back(c);
@@ -66,6 +72,10 @@ void PhysicsSystem::AddCollider(Collider2D* c) {
 }
 
 void PhysicsSystem::RemoveCollider(Collider2D* c) {
+    if (c && IsLocked()) {
+        m_deferred.push_back({DeferredOp::RemoveCollider, c});
+        return;
+    }
     if (!c || !c->m_phys) return;
     Rigidbody2D* rb = c->m_phys->rb;
     DestroyFixtures(*c->m_phys);
@@ -94,6 +104,7 @@ void PhysicsSystem::Rebuild(Collider2D* c) {
 }
 
 void PhysicsSystem::DestroyFixtures(detail::ColliderPhysics& cp) {
+    WR_ASSERT(!m_inStep, "fixtures destroyed while Box2D steps");
     if (cp.body && m_world) {
         if (cp.ownBody) {
             m_world->DestroyBody(cp.body);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Box2DBridge.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -135,6 +136,8 @@ void PhysicsSystem::Reset() {
     m_joints.clear();
     m_moving.clear();
     m_pairs.clear();
+    m_deferred.clear();
+    m_applyingDeferred = false;
     if (m_world) {
         m_world->SetContactListener(nullptr);  // no end-contact calls into cleared bookkeeping
         m_world.reset();
@@ -237,6 +240,10 @@ Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D& c) {
 Rigidbody2D* PhysicsSystem::AttachedBodyOf(const Collider2D& c) { return c.m_phys ? c.m_phys->rb : nullptr; }
 
 void PhysicsSystem::AddBody(Rigidbody2D* rb) {
+    if (rb && IsLocked()) {
+        m_deferred.push_back({DeferredOp::AddBody, rb});
+        return;
+    }
     if (!rb || rb->m_body || !rb->GetGameObject()) return;
     Transform& t = rb->GetTransform();
     const Affine2 m = t.LocalToWorld();
@@ -252,6 +259,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     bd.allowSleep = rb->sleepMode != RigidbodySleepMode2D::NeverSleep;
     bd.awake = rb->sleepMode != RigidbodySleepMode2D::StartAsleep;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    WR_ASSERT(!m_inStep, "a body created while Box2D steps");
     rb->m_body = GetWorld().CreateBody(&bd);
     rb->m_applied = {rb->bodyType,    rb->mass,        rb->gravityScale,   rb->drag,
                      rb->angularDrag, rb->useAutoMass, rb->freezeRotation, rb->collisionDetection};
@@ -271,6 +279,10 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
+    if (rb && IsLocked()) {
+        m_deferred.push_back({DeferredOp::RemoveBody, rb});
+        return;
+    }
     if (!rb || !rb->m_body) return;
     for (Joint2D* j : m_joints)
         if (j->m_joint && (j->m_rbA == rb || j->m_rbB == rb)) {
@@ -287,6 +299,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
             m_pendingColliders.push_back(c);
         }
     }
+    WR_ASSERT(!m_inStep, "a body destroyed while Box2D steps");
     GetWorld().DestroyBody(rb->m_body);
     rb->m_body = nullptr;
     std::erase(m_bodies, rb);
@@ -360,6 +373,10 @@ void PhysicsSystem::ApplyMass(Rigidbody2D& rb) {
 
 void PhysicsSystem::AddJoint(Joint2D* j) {
     if (!j) return;
+    if (IsLocked()) {
+        m_deferred.push_back({DeferredOp::AddJoint, j});
+        return;
+    }
     if (std::find(m_joints.begin(), m_joints.end(), j) == m_joints.end()) m_joints.push_back(j);
     j->m_failed = false;
     m_jointsDirty = true;
@@ -367,6 +384,10 @@ void PhysicsSystem::AddJoint(Joint2D* j) {
 
 void PhysicsSystem::RemoveJoint(Joint2D* j) {
     if (!j) return;
+    if (IsLocked()) {
+        m_deferred.push_back({DeferredOp::RemoveJoint, j});
+        return;
+    }
     DestroyJoint(j);
     std::erase(m_joints, j);
 }
@@ -537,7 +558,10 @@ void PhysicsSystem::SyncOut() {
 
 void PhysicsSystem::Step(float dt) {
     // Not from inside itself: a contact callback that asks for a step gets none.
-    if (m_inStep || m_draining || !(dt > 0)) return;
+    WR_FAIL_IF(m_inStep || m_draining,
+               "Physics2D: a step asked for while the world is locked (inside a physics callback) is "
+               "refused; step from Update or FixedUpdate instead");
+    if (!(dt > 0)) return;
     b2World& w = GetWorld();
     FlushPending();
     m_cacheOn = true;

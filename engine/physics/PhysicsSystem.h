@@ -42,8 +42,14 @@ public:
     void Reset() override;
     void FixedStep() override;
 
-    /// One step of dt seconds: transforms in, Box2D, transforms out, events.
+    /// One step of dt seconds: transforms in, Box2D, transforms out, events. Refused (with a
+    /// warning) while the world is locked.
     void Step(float dt);
+    /// True while the world steps: during Box2D's step and while its contact and trigger events
+    /// are delivered. Bodies, colliders and joints that join or leave meanwhile (a callback that
+    /// adds, enables, disables or destroys them) do so when the events are out, before the step
+    /// returns; DestroyImmediate waits for the same moment.
+    bool IsLocked() const { return m_inStep || (m_draining && !m_applyingDeferred); }
     /// Builds what joined since the last step (colliders waiting for a body, joints).
     void FlushPending();
 
@@ -124,7 +130,10 @@ private:
     void FillCollision(const Pair& p, bool sideA, EventKind kind, Collision2D& out, bool withContacts);
     /// Delivers the queued events, including any queued while delivering; then drops dead pairs.
     void Drain();
+    void DeliverQueue();
     void DeliverEvents();
+    /// Runs what callbacks asked for while the world was locked, in the order asked.
+    void ApplyDeferred();
     void OnBegin(b2Contact* c);
     void OnEnd(b2Contact* c);
 
@@ -145,6 +154,13 @@ private:
     std::map<PairKey, Pair> m_pairs;
     std::vector<Event> m_queue;
     bool m_draining = false;
+    enum class DeferredOp : uint8_t { AddBody, RemoveBody, AddCollider, RemoveCollider, AddJoint, RemoveJoint };
+    struct Deferred {
+        DeferredOp op;
+        Ref<Component> target;
+    };
+    std::vector<Deferred> m_deferred;
+    bool m_applyingDeferred = false;
     std::bitset<32 * 32> m_ignoreLayers;
     int64_t m_stepCount = 0;
     bool m_inStep = false;

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -66,19 +67,13 @@ bool Platform::OpenURL(const std::string& url) {
     // Only web and store addresses leave the game; anything else could start a program.
     const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("market://", 0) == 0 ||
                          url.rfind("itms-apps://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-    if (!allowed || url.find_first_of("\r\n") != std::string::npos) {
-        Log::Warning("refused to open \"{}\"", url);
-        return false;
-    }
+    WR_FAIL_IF_V(!allowed || url.find_first_of("\r\n") != std::string::npos, false, "refused to open \"{}\"", url);
     s_lastUrl = url;
     if (!s_openUrlEnabled) {
         Log::Info("open url: {}", url);
         return true;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("cannot open {}: {}", url, SDL_GetError());
-        return false;
-    }
+    WR_FAIL_IF_V(SDL_OpenURL(url.c_str()) != 0, false, "cannot open {}: {}", url, SDL_GetError());
     return true;
 }
 

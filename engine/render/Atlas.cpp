@@ -1,6 +1,7 @@
 #include "engine/render/Atlas.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 
@@ -28,10 +29,7 @@ std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, con
     }
     const std::string imagePath = DirOf(path) + image;
     auto picture = src ? src->Read(imagePath) : std::nullopt;
-    if (!picture) {
-        Log::Error("{}: its picture {} is missing", file, imagePath);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!picture, nullptr, "{}: its picture {} is missing", file, imagePath);
     auto tex = Texture::FromBytes(*picture, imagePath);
     if (!tex) return nullptr;
     tex->path = imagePath;
@@ -84,10 +82,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& 
         Log::Error("{}: not valid JSON: {}", file, e.what());
         return nullptr;
     }
-    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
-        Log::Error("{}: no \"sprites\" object", file);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object(), nullptr, "{}: no \"sprites\" object",
+                  file);
     auto a = std::make_shared<Atlas>();
     a->texture = std::move(picture);
     const int tw = a->texture ? a->texture->GetWidth() : 0;

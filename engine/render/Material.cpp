@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace wr {
@@ -15,10 +16,7 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& path, std::string bytes, 
     m->name = slash == std::string::npos ? path : path.substr(slash + 1);
     try {
         std::string err;
-        if (!Material::ReadJson(nlohmann::json::parse(bytes), *m, err)) {
-            Log::Error("{}: {}", file, err);
-            return nullptr;
-        }
+        WR_ERROR_IF_V(!Material::ReadJson(nlohmann::json::parse(bytes), *m, err), nullptr, "{}: {}", file, err);
     } catch (const std::exception& e) {
         Log::Error("{}: not valid JSON: {}", file, e.what());
         return nullptr;

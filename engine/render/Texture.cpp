@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
 
@@ -63,30 +64,18 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what) {
-    if (bytes.empty()) {
-        Log::Warning("{}: no bytes to decode", what);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(bytes.empty(), nullptr, "{}: no bytes to decode", what);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        Log::Warning("{}: not a picture ({})", what, IMG_GetError());
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!s, nullptr, "{}: not a picture ({})", what, IMG_GetError());
     auto t = std::make_shared<Texture>(s);
-    if (!t->GetSurface()) {
-        Log::Warning("{}: cannot convert the picture", what);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!t->GetSurface(), nullptr, "{}: cannot convert the picture", what);
     return t;
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("{}: cannot open the picture", path);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!in, nullptr, "{}: cannot open the picture", path);
     std::ostringstream ss;
     ss << in.rdbuf();
     return FromBytes(ss.str(), path);
@@ -121,10 +110,7 @@ SDL_Texture* Texture::Handle(SDL_Renderer* r) {
     if (m_handle && m_generation == s_generation) return m_handle;
     m_handle = SDL_CreateTextureFromSurface(r, m_surface);
     m_generation = s_generation;
-    if (!m_handle) {
-        Log::Error("texture {}: {}", path.empty() ? "(in memory)" : path, SDL_GetError());
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!m_handle, nullptr, "texture {}: {}", path.empty() ? "(in memory)" : path, SDL_GetError());
     SDL_SetTextureBlendMode(m_handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_handle, m_linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return m_handle;

@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/time/Time.h"
@@ -139,10 +140,7 @@ namespace detail {
 
 void ScheduleWait(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred) {
     RoutineTask* t = h.promise().task;
-    if (!t) {
-        Log::Error("a routine waited outside the scheduler; it will not resume");
-        return;
-    }
+    WR_ERROR_IF(!t, "a routine waited outside the scheduler; it will not resume");
     t->leaf = h;
     const uint64_t seq = ++t->waitSeq;
     SchedulerState& s = S();

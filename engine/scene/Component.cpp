@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -23,10 +24,8 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
-    if (!m_object || !m_object->IsActiveInHierarchy() || m_destroying) {
-        Log::Warning("routine not started: {} on {} is inactive", TypeName(), m_object ? m_object->GetName() : "?");
-        return 0;
-    }
+    WR_FAIL_IF_V(!m_object || !m_object->IsActiveInHierarchy() || m_destroying, 0, "routine not started: {} on {} is inactive",
+                 TypeName(), m_object ? m_object->GetName() : "?");
     if (!m_routines) m_routines = std::make_unique<std::vector<RoutineHandle>>();
     return RoutineScheduler::Instance().Start(std::move(r), this, m_routines.get());
 }

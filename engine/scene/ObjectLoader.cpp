@@ -1,6 +1,7 @@
 #include "engine/scene/ObjectLoader.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -65,14 +66,9 @@ void ResolveObjectRef(LoadContext& ctx, const std::string& path, std::function<v
     const std::string where = ctx.objectPath;
     ctx.Defer([&ctx, path, assign = std::move(assign), wantType, match, where] {
         SceneObject* o = ctx.findByPath ? ctx.findByPath(path) : nullptr;
-        if (!o) {
-            Log::Warning("{}: {}: reference \"{}\" does not resolve", ctx.file, where, path);
-            return;
-        }
-        if (match && !FindComponentOn(o, match)) {
-            Log::Warning("{}: {}: \"{}\" has no {}", ctx.file, where, path, wantType ? wantType : "such component");
-            return;
-        }
+        WR_FAIL_IF(!o, "{}: {}: reference \"{}\" does not resolve", ctx.file, where, path);
+        WR_FAIL_IF(match && !FindComponentOn(o, match), "{}: {}: \"{}\" has no {}", ctx.file, where, path,
+                   wantType ? wantType : "such component");
         assign(o);
     });
 }
@@ -360,10 +356,7 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
     const json& scene = *doc;
     const json* objects = nullptr;
     if (scene.is_object() && scene.contains("objects")) objects = &scene["objects"];
-    if (!objects || !objects->is_array()) {
-        Log::Error("{}: a scene needs an \"objects\" array", file);
-        return 0;
-    }
+    WR_ERROR_IF_V(!objects || !objects->is_array(), 0, "{}: a scene needs an \"objects\" array", file);
     SceneObject* holder = w.CreateObject("__loading__");
     holder->SetActive(false);
     BuildState st;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
@@ -68,10 +69,7 @@ void SceneManager::LoadScene(const std::string& name) {
     Job j;
     j.name = name;
     j.doc = Find(name, j.source);
-    if (!j.doc) {
-        Log::Error("scene \"{}\" cannot be loaded: not found", name);
-        return;
-    }
+    WR_ERROR_IF(!j.doc, "scene \"{}\" cannot be loaded: not found", name);
     S().jobs.push_back(std::move(j));
 }
 

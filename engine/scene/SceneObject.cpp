@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
@@ -64,10 +65,7 @@ Component* SceneObject::AddComponentRaw(std::unique_ptr<Component> c) {
 
 Component* SceneObject::AddComponentByName(std::string_view typeName) {
     const TypeInfo* t = TypeRegistry::Instance().Find(typeName);
-    if (!t || !t->create) {
-        Log::Error("no component type named {}", typeName);
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!t || !t->create, nullptr, "no component type named {}", typeName);
     return AddComponentRaw(t->create());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -127,10 +128,32 @@ void World::Destroy(Object* o, float delaySec) {
 
 void World::DestroyImmediate(Object* o) {
     if (!o) return;
+    if (m_holdDepth > 0) {
+        m_heldDestroys.emplace_back(o);
+        return;
+    }
     if (auto* so = dynamic_cast<SceneObject*>(o))
         DestroyNow(so);
     else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(c);
+}
+
+void World::DestroyHeldNow() {
+    // A destroy may ask for more (a component's OnDestroy): they join the end of the list.
+    for (size_t i = 0; i < m_heldDestroys.size(); ++i) {
+        Object* o = m_heldDestroys[i].Get();
+        if (!o) continue;
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            DestroyNow(so);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(c);
+    }
+    m_heldDestroys.clear();
+}
+
+void World::ReleaseImmediateDestroys() {
+    WR_ASSERT(m_holdDepth > 0, "ReleaseImmediateDestroys without a hold");
+    if (m_holdDepth > 0 && --m_holdDepth == 0) DestroyHeldNow();
 }
 
 void World::DontDestroyOnLoad(SceneObject* o) {
@@ -335,6 +358,8 @@ void World::Reset() {
     m_live.clear();
     m_pendingStart.clear();
     m_pendingDestroy.clear();
+    m_holdDepth = 0;
+    m_heldDestroys.clear();
     m_scenes.clear();
     m_scenes.push_back({0, "Untitled"});
     m_nextScene = 1;

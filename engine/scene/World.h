@@ -24,8 +24,16 @@ public:
 
     /// Destroys at the end of the frame (or after delaySec of game time). Works on objects and components.
     void Destroy(Object* o, float delaySec = 0);
-    /// Destroys at once; for scene teardown and tests. Never from inside the physics step.
+    /// Destroys at once; for scene teardown and tests. While a system holds immediate destroys
+    /// (the physics world while it steps and delivers its events) the destroy waits for the release.
     void DestroyImmediate(Object* o);
+    /// Holds DestroyImmediate calls until the matching release; holds nest.
+    void HoldImmediateDestroys() { ++m_holdDepth; }
+    /// Ends a hold; the outermost one runs the destroys that waited, in the order they were asked.
+    void ReleaseImmediateDestroys();
+    bool HasHeldDestroys() const { return !m_heldDestroys.empty(); }
+    /// Runs the destroys that wait now, inside a hold (the physics world does, between deliveries).
+    void DestroyHeldNow();
     /// Moves the object's root into the persistent scene.
     void DontDestroyOnLoad(SceneObject* o);
 
@@ -109,6 +117,8 @@ private:
         float atTime;
     };
     std::vector<Pending> m_pendingDestroy;
+    int m_holdDepth = 0;
+    std::vector<Ref<Object>> m_heldDestroys;
     struct SceneRecord {
         int handle;
         std::string name;

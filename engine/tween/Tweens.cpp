@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/anim/AlphaTarget.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 
@@ -216,10 +217,7 @@ Tween& Tween::SetUnscaled(bool on) {
 
 Tween& Tween::SetTarget(SceneObject* obj) {
     if (auto r = m_rec.lock()) {
-        if (r->kind != TweenKind::Value) {
-            Log::Warning("tween: the target of a move, scale or fade is the object it moves");
-            return *this;
-        }
+        WR_FAIL_IF_V(r->kind != TweenKind::Value, *this, "tween: the target of a move, scale or fade is the object it moves");
         r->target = obj;
         r->hasTarget = obj != nullptr;
     }
@@ -273,35 +271,23 @@ Tween Tweens::Value(SceneObject* target, float from, float to, float durationSec
 }
 
 Tween Tweens::Move(SceneObject* obj, Vec3 to, float durationSec) {
-    if (!obj) {
-        Log::Warning("Tweens::Move: no object");
-        return {};
-    }
+    WR_FAIL_IF_V(!obj, {}, "Tweens::Move: no object");
     auto r = NewRecord(TweenKind::Move, obj, durationSec);
     r->to3 = to;
     return Tween(r);
 }
 
 Tween Tweens::Scale(SceneObject* obj, Vec3 to, float durationSec) {
-    if (!obj) {
-        Log::Warning("Tweens::Scale: no object");
-        return {};
-    }
+    WR_FAIL_IF_V(!obj, {}, "Tweens::Scale: no object");
     auto r = NewRecord(TweenKind::Scale, obj, durationSec);
     r->to3 = to;
     return Tween(r);
 }
 
 Tween Tweens::Fade(SceneObject* obj, float to, float durationSec) {
-    if (!obj) {
-        Log::Warning("Tweens::Fade: no object");
-        return {};
-    }
+    WR_FAIL_IF_V(!obj, {}, "Tweens::Fade: no object");
     AlphaTarget alpha = AlphaTarget::Find(obj);
-    if (!alpha.IsValid()) {
-        Log::Warning("Tweens::Fade: {} has no widget, panel or sprite renderer", obj->Path());
-        return {};
-    }
+    WR_FAIL_IF_V(!alpha.IsValid(), {}, "Tweens::Fade: {} has no widget, panel or sprite renderer", obj->Path());
     auto r = NewRecord(TweenKind::Fade, obj, durationSec);
     r->alpha = alpha;
     r->to1 = to;

@@ -1,6 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Drawable.h"
 #include "engine/time/Time.h"
@@ -193,10 +194,7 @@ bool Fonts::IsCjk(uint32_t cp) {
 TTF_Font* Fonts::Get(FontFace face, int pixelSize) {
     auto& st = FS();
     if (!st.ttfReady) {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            Log::Error("fonts: {}", TTF_GetError());
-            return nullptr;
-        }
+        WR_ERROR_IF_V(!TTF_WasInit() && TTF_Init() != 0, nullptr, "fonts: {}", TTF_GetError());
         st.ttfReady = true;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);

@@ -1,5 +1,6 @@
 #include "engine/ui/UISprite.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -56,10 +57,8 @@ WR_REGISTER_COMPONENT(UISprite) {
 const AtlasSprite* UISprite::GetAtlasSprite() const { return m_lookup.Find(atlas, spriteName, GetGameObject()); }
 
 bool UISprite::SetSprite(const std::string& name) {
-    if (!atlas || !atlas->Find(name)) {
-        Log::Warning("{}: no sprite \"{}\" in atlas \"{}\"", GetGameObject() ? GetGameObject()->Path() : "?", name, atlas.name);
-        return false;
-    }
+    WR_FAIL_IF_V(!atlas || !atlas->Find(name), false, "{}: no sprite \"{}\" in atlas \"{}\"",
+                 GetGameObject() ? GetGameObject()->Path() : "?", name, atlas.name);
     spriteName = name;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
@@ -79,10 +80,7 @@ void ApplyOverrides(nlohmann::json& root) {
 App* App::Instance() {
     if (s_instance) return s_instance.Get();
     auto asset = Resources::Load<PrefabAsset>("App");
-    if (!asset) {
-        Log::Error("the App asset is missing from the resources folder");
-        return nullptr;
-    }
+    WR_ERROR_IF_V(!asset, nullptr, "the App asset is missing from the resources folder");
     nlohmann::json data = asset->data;
     ApplyOverrides(data);
     SceneObject* o = ObjectLoader::Instantiate(data, asset->file);
@@ -109,10 +107,7 @@ MgrScene* App::Scene() {
 }
 
 void App::SetScene(MgrScene* scene) {
-    if (!scene) {
-        Log::Error("MgrScene Error!");
-        return;
-    }
+    WR_ERROR_IF(!scene, "MgrScene Error!");
     Instance();
     s_scene = scene;
 }

@@ -1,5 +1,6 @@
 #include "game/app/GameMain.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
@@ -16,10 +17,7 @@ GameIdentity WrenchRollIdentity() {
 
 bool StartGame(const std::string& sceneOverride) {
     const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
-    if (!SceneManager::CanLoad(scene)) {
-        Log::Error("scene \"{}\" not found", scene);
-        return false;
-    }
+    WR_ERROR_IF_V(!SceneManager::CanLoad(scene), false, "scene \"{}\" not found", scene);
     SceneManager::LoadScene(scene);
     return true;
 }

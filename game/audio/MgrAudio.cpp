@@ -1,5 +1,6 @@
 #include "game/audio/MgrAudio.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -53,10 +54,7 @@ AudioSource* MgrAudio::Play(const std::string& name, bool loop, float volume, fl
         }
     }
     std::shared_ptr<AudioClip> clip = LoadClip(name);
-    if (!clip) {
-        Log::Warning("{}{}", kMissingClip, name);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!clip, nullptr, "{}{}", kMissingClip, name);
     SceneObject* obj = World::Get().CreateObject("Audio:" + name, &Container(m_audioRoot, kAudioRootName)->GetTransform());
     auto* src = obj->AddComponent<AudioSource>();
     m_sources[name] = src;
@@ -76,10 +74,7 @@ AudioSource* MgrAudio::Play(const std::string& name, bool loop, float volume, fl
 
 AudioSource* MgrAudio::PlayMult(const std::string& name, float volume, float pitch, bool unscaled) {
     std::shared_ptr<AudioClip> clip = LoadClip(name);
-    if (!clip) {
-        Log::Warning("{}{}", kMissingClip, name);
-        return nullptr;
-    }
+    WR_FAIL_IF_V(!clip, nullptr, "{}{}", kMissingClip, name);
     SceneObject* parent = unscaled ? Container(m_audioRoot, kAudioRootName) : Container(m_multRoot, kMultRootName);
     SceneObject* obj = World::Get().CreateObject("MultAudio:" + name, &parent->GetTransform());
     auto* src = obj->AddComponent<AudioSource>();

@@ -1,5 +1,6 @@
 #include "game/util/VisibleRange.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/render/Drawable.h"
 
@@ -21,10 +22,7 @@ void VisibleRange::Rename(bool visible) { GetGameObject()->SetName((visible ? "(
 
 void VisibleRange::Start() {
     m_name = GetGameObject()->GetName();
-    if (!_Target) {
-        Log::Warning("target is null ");
-        return;
-    }
+    WR_FAIL_IF(!_Target, "target is null ");
     m_offset = _Target->GetTransform().GetPosition() - GetTransform().GetPosition();
     const bool visible = RendererVisible();
     if (!visible) _Target->SetActive(false);

@@ -119,8 +119,9 @@ TEST(WebRequest, UserAgentIsTheOneTheGamePassesIn) {
         req->Send();
         ASSERT_TRUE(test::RunFramesUntilReal(
             h, [&] { return req->IsDone(); }, 10));
-        ASSERT_EQ(server.Requests().size(), 1u);
-        const auto& headers = server.Requests()[0].headers;
+        const std::vector<test::HttpRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto& headers = requests[0].headers;
         if (agent.empty())
             EXPECT_FALSE(headers.contains("user-agent")) << headers.at("user-agent");
         else

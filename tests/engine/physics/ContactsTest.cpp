@@ -1,6 +1,7 @@
 // Contact and trigger events: what is told, to whom, in which order, and when.
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -319,6 +320,75 @@ TEST_F(ContactsTest, CallbacksMayTurnOffOrDestroyWhatTheyHear) {
     EXPECT_EQ(Count("car:Enter:crate"), 1);
     EXPECT_EQ(Count("car:Exit:null"), 1) << "the exit of a destroyed collider names no object";
     EXPECT_GT(rb->GetPosition().x, 3.5f) << "drove on";
+}
+
+TEST_F(ContactsTest, TheWorldIsLockedWhileItStepsAndChangesFromCallbacksWaitForTheEnd) {
+    // A gate that, when the car drives in, does everything a callback may want at once.
+    struct Gate : Component {
+        SceneObject* crate = nullptr;
+        HingeJoint2D* hitch = nullptr;
+        Rigidbody2D* carBody = nullptr;
+        Ref<Rigidbody2D> spawned;
+        bool fired = false, lockedInside = false, spawnHadBody = true, crateStillThere = false, hitchStillThere = false;
+        int64_t stepsInside = -1;
+        void OnTriggerEnter2D(Collider2D*) override {
+            if (fired) return;
+            fired = true;
+            lockedInside = Physics2D::IsLocked();
+            SceneObject* o = World::Get().CreateObject("spawn");
+            o->GetTransform().SetLocalPosition({0, 5});
+            spawned = o->AddComponent<Rigidbody2D>();
+            o->AddComponent<BoxCollider2D>();
+            spawnHadBody = spawned->GetBody() != nullptr;
+            World::Get().DestroyImmediate(crate);
+            crateStillThere = crate->InWorld();
+            hitch->SetEnabled(false);
+            hitchStillThere = hitch->GetJoint() != nullptr;
+            carBody->SetEnabled(false);
+            const int64_t before = Physics2D::GetStepCount();
+            PhysicsSystem::Instance().Step(Time::fixedDeltaTime);  // refused
+            stepsInside = Physics2D::GetStepCount() - before;
+        }
+    };
+    Physics2D::SetGravity({0, 0});
+    SceneObject* gate = Make("gate", {0, 0});
+    gate->AddComponent<BoxCollider2D>()->isTrigger = true;
+    auto* g = gate->AddComponent<Gate>();
+    Rigidbody2D* car = Box("car", {-2, 0}, {0.4f, 0.4f});
+    Rigidbody2D* trailer = Box("trailer", {-3, 0}, {0.4f, 0.4f});
+    auto* hitch = car->GetGameObject()->AddComponent<HingeJoint2D>();
+    hitch->connectedBody = trailer;
+    g->hitch = hitch;
+    g->carBody = car;
+    g->crate = Box("crate", {0, -4})->GetGameObject();
+    Ref<SceneObject> crateRef(g->crate);
+    car->SetVelocity({4, 0});
+    const size_t bodies = PhysicsSystem::Instance().BodyCount();
+
+    for (int i = 0; i < 100 && !g->fired; ++i) {
+        EXPECT_FALSE(Physics2D::IsLocked());
+        PhysicsSystem::Instance().Step(Time::fixedDeltaTime);
+    }
+    // Right after the step that heard the car: everything asked for inside has happened.
+    ASSERT_TRUE(g->fired);
+    EXPECT_TRUE(g->lockedInside);
+    EXPECT_FALSE(Physics2D::IsLocked());
+    EXPECT_FALSE(g->spawnHadBody) << "the new body joins once the events are out";
+    ASSERT_TRUE(g->spawned);
+    EXPECT_NE(g->spawned->GetBody(), nullptr);
+    EXPECT_TRUE(g->crateStillThere) << "DestroyImmediate waits for the end of the step";
+    EXPECT_FALSE(crateRef);
+    EXPECT_TRUE(g->hitchStillThere);
+    EXPECT_EQ(hitch->GetJoint(), nullptr);
+    EXPECT_EQ(car->GetBody(), nullptr);
+    // spawn joined; crate and car left.
+    EXPECT_EQ(PhysicsSystem::Instance().BodyCount(), bodies + 1 - 2);
+    EXPECT_EQ(g->stepsInside, 0);
+    EXPECT_EQ(h.CountLog("step from Update or FixedUpdate instead"), 1);
+
+    // The world goes on: the spawned box and the trailer keep stepping.
+    h.RunFor(0.5);
+    EXPECT_NE(g->spawned->GetBody(), nullptr);
 }
 
 TEST_F(ContactsTest, IgnoredLayerPairsNeverTouch) {
