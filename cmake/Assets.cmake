@@ -70,16 +70,17 @@ foreach(atlas IN LISTS _wr_atlases)
   set(_dir ${WR_ASSETS_SOURCE_DIR}/atlases/${atlas})
   set(_png ${WR_RESOURCES_DIR}/Atlases/${atlas}.png)
   set(_json ${WR_RESOURCES_DIR}/Atlases/${atlas}.atlas.json)
+  set(_pix ${WR_RESOURCES_DIR}/Atlases/${atlas}.pix)
   # The file list is a dependency too, so removing a sprite rebuilds its atlas.
   set(_list ${_wr_asset_lists}/atlas-${atlas}.txt)
   list(JOIN _wr_atlas_files_${atlas} "\n" _text)
   _wr_write_if_changed(${_list} "${_text}\n")
-  add_custom_command(OUTPUT ${_png} ${_json}
+  add_custom_command(OUTPUT ${_png} ${_json} ${_pix}
     COMMAND wr-atlas ${_dir} ${WR_RESOURCES_DIR}/Atlases --name ${atlas}
     DEPENDS wr-atlas ${_wr_atlas_files_${atlas}} ${_list}
     COMMENT "Atlas ${atlas}"
     VERBATIM)
-  list(APPEND _wr_asset_outputs ${_png} ${_json})
+  list(APPEND _wr_asset_outputs ${_png} ${_json} ${_pix})
 endforeach()
 
 # --- Sounds, written by their own rules ---------------------------------------------------------

@@ -154,7 +154,10 @@ void Engine::Shutdown() {
     Time::Reset();
 }
 
-void Engine::SyncDisplay() { Display::Set(std::max(1, m_width), std::max(1, m_height), m_window, m_opts.headless); }
+void Engine::SyncDisplay() {
+    Display::Set(std::max(1, m_width), std::max(1, m_height), m_window, m_opts.headless);
+    Display::SetRenderer(m_renderer);
+}
 
 void Engine::SetScreenSize(int w, int h) {
     if (w <= 0 || h <= 0) return;

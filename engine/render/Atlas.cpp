@@ -18,27 +18,56 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, const AssetSource* src) {
-    const std::string file = (src ? src->Describe() + "/" : std::string()) + path + ".atlas.json";
+std::string FileOf(const std::string& path, const AssetSource* src) {
+    return (src ? src->Describe() + "/" : std::string()) + path + ".atlas.json";
+}
+
+// The picture of an atlas: its packed copy beside the PNG when there is one (it loads several
+// times faster), else the picture the JSON names. False after a log line when neither is there.
+bool ReadPicture(const std::string& path, const std::string& json, const AssetSource* src, std::string& imagePath,
+                 std::string& bytes, bool& isPacked) {
+    const std::string file = FileOf(path, src);
     std::string image;
     try {
-        image = nlohmann::json::parse(bytes).value("image", BaseOf(path) + ".png");
+        image = nlohmann::json::parse(json).value("image", BaseOf(path) + ".png");
     } catch (const std::exception& e) {
         Log::Error("{}: not valid JSON: {}", file, e.what());
-        return nullptr;
+        return false;
     }
-    const std::string imagePath = DirOf(path) + image;
+    imagePath = DirOf(path) + image;
+    const size_t dot = image.rfind('.');
+    const std::string packedPath = DirOf(path) + image.substr(0, dot) + packed::kExtension;
+    if (auto pix = src ? src->Read(packedPath) : std::nullopt) {
+        imagePath = packedPath;
+        bytes = std::move(*pix);
+        isPacked = true;
+        return true;
+    }
     auto picture = src ? src->Read(imagePath) : std::nullopt;
-    WR_ERROR_IF_V(!picture, nullptr, "{}: its picture {} is missing", file, imagePath);
-    auto tex = Texture::FromBytes(*picture, imagePath);
+    WR_ERROR_IF_V(!picture, false, "{}: its picture {} is missing", file, imagePath);
+    bytes = std::move(*picture);
+    isPacked = false;
+    return true;
+}
+
+std::shared_ptr<Atlas> Finish(const std::string& path, const std::string& json, const AssetSource* src,
+                              std::shared_ptr<Texture> tex, const std::string& imagePath) {
     if (!tex) return nullptr;
     tex->path = imagePath;
-    auto a = Atlas::Parse(file, bytes, tex);
+    auto a = Atlas::Parse(FileOf(path, src), json, tex);
     if (!a) return nullptr;
     a->path = path;
     a->source = src;
     a->name = BaseOf(path);
     return a;
+}
+
+std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, const AssetSource* src) {
+    std::string imagePath, picture;
+    bool isPacked = false;
+    if (!ReadPicture(path, bytes, src, imagePath, picture, isPacked)) return nullptr;
+    auto tex = isPacked ? Texture::FromPacked(picture, imagePath) : Texture::FromBytes(picture, imagePath);
+    return Finish(path, bytes, src, std::move(tex), imagePath);
 }
 
 struct AtlasLoader {
@@ -141,6 +170,57 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& nameOrPath, const AssetSou
     auto a = Resources::Load<Atlas>(path);
     if (!a) Log::Warning("atlas \"{}\" not found", path);
     return a;
+}
+
+AtlasLoad::AtlasLoad(std::string nameOrPath, const AssetSource* source)
+    : m_path(nameOrPath.find('/') == std::string::npos ? "Atlases/" + nameOrPath : std::move(nameOrPath)), m_source(source) {}
+
+AtlasLoad::~AtlasLoad() = default;
+
+float AtlasLoad::Progress() const { return m_done ? 1.0f : m_picture ? m_picture->Progress() : 0.0f; }
+
+bool AtlasLoad::Step(uint64_t deadline) {
+    if (m_done) return true;
+    if (!m_started) {
+        m_started = true;
+        // Already loaded: the same places Atlas::Load looks, in the same order.
+        const bool bundle = m_source && m_source != &Resources::Folder();
+        if (bundle) {
+            auto it = SourceCache().find({m_source, m_path});
+            if (it != SourceCache().end()) m_atlas = it->second.lock();
+        }
+        if (!m_atlas && (!bundle || !m_source->Exists(m_path + ".atlas.json")))
+            m_atlas = std::dynamic_pointer_cast<Atlas>(Resources::Cached(m_path));
+        if (m_atlas) {
+            m_done = true;
+            return true;
+        }
+        m_from = bundle && m_source->Exists(m_path + ".atlas.json") ? m_source : &Resources::Folder();
+        auto json = m_from->Read(m_path + ".atlas.json");
+        std::string bytes;
+        bool isPacked = false;
+        if (!json || !ReadPicture(m_path, *json, m_from, m_imagePath, bytes, isPacked)) {
+            if (!json) Log::Warning("atlas \"{}\" not found", m_path);
+            m_done = true;
+            return true;
+        }
+        m_json = std::move(*json);
+        m_picture = std::make_unique<PictureLoad>(std::move(bytes), m_imagePath, isPacked);
+        if (SDL_GetPerformanceCounter() >= deadline) return false;
+    }
+    if (!m_picture->Step(deadline)) return false;
+    m_atlas = Finish(m_path, m_json, m_from, m_picture->Take(), m_imagePath);
+    m_picture.reset();
+    m_done = true;
+    if (!m_atlas) return true;
+    if (m_from != &Resources::Folder()) {
+        m_from->OnAssetLoaded(m_atlas);
+        std::erase_if(SourceCache(), [](auto& p) { return p.second.expired(); });
+        SourceCache()[{m_from, m_path}] = m_atlas;
+    } else {
+        Resources::Keep(m_path, m_atlas);
+    }
+    return true;
 }
 
 bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, std::string& err) {

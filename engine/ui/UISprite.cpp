@@ -25,7 +25,8 @@ SpriteUv UvOf(const AtlasSprite& s, const Texture& t) {
 // Emits triangles whose texture coordinates follow from where each point lies in the rectangle.
 void EmitMapped(DrawContext& ctx, Texture* tex, BlendMode blend, const Affine2& m, const Rect2& r, const SpriteUv& uv,
                 const std::vector<Vec2>& pts, const std::vector<int>& idx, SDL_Color c) {
-    std::vector<SDL_Vertex> v(pts.size());
+    static std::vector<SDL_Vertex> v;  // drawing is on the main thread only; keeps its capacity
+    v.resize(pts.size());
     const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
     const float shear = DrawContext::QuarterTurned(m) ? DrawContext::kQuarterTurnShear : 0;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -176,8 +177,11 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
     if (invert && fillDirection != UIFillDirection::Vertical) std::swap(mapped.u0, mapped.u1);
     if (invert && fillDirection == UIFillDirection::Vertical) std::swap(mapped.vTop, mapped.vBottom);
 
-    std::vector<Vec2> pts;
-    std::vector<int> idx;
+    // Kept between calls so that a filled sprite costs no allocation per frame.
+    static std::vector<Vec2> pts;
+    static std::vector<int> idx;
+    pts.clear();
+    idx.clear();
     if (fillDirection == UIFillDirection::Horizontal) {
         const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
         pts = {r.min, {r.min.x, r.max.y}, {x1, r.max.y}, {x1, r.min.y}};

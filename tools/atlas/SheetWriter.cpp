@@ -1,6 +1,7 @@
 #include "atlas/SheetWriter.h"
 
 #include "common/Files.h"
+#include "engine/render/PackedPicture.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -148,6 +149,23 @@ bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const fs::path& ou
         return false;
     }
     if (!Commit(tempPng, png, error)) return false;
+    // The sheet in the texture's own format (ARGB8888), packed: the game loads it without decoding a PNG.
+    SDL_Surface* s = sheet.image.get();
+    std::vector<uint32_t> argb(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = row + x * 4;  // RGBA32: R, G, B, A bytes
+            argb[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] =
+                uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    const std::string pix = packed::Pack(argb.data(), s->w, s->h, s->w * 4);
+    if (pix.empty()) {
+        error = fmt::format("{}: cannot pack the sheet", atlas.name);
+        return false;
+    }
+    if (!WriteFileAtomic(outDir / (atlas.name + packed::kExtension), pix, error)) return false;
     return WriteFileAtomic(outDir / (atlas.name + ".atlas.json"), AtlasJson(atlas, sheet), error);
 }
 
