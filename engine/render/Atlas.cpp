@@ -4,6 +4,9 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectLoader.h"
+
+#include <set>
 
 namespace wr {
 namespace {
@@ -222,6 +225,63 @@ bool AtlasLoad::Step(uint64_t deadline) {
     }
     return true;
 }
+
+namespace {
+
+// Every atlas a file names ("atlas": "title" on a sprite, {"atlas": ..., "sprite": ...} for a
+// picture), loaded ahead of a build in slices.
+void CollectAtlases(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "atlas" && it->is_string() && !it->get_ref<const std::string&>().empty())
+                out.insert(it->get<std::string>());
+            else if (it->is_structured())
+                CollectAtlases(*it, out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            if (v.is_structured()) CollectAtlases(v, out);
+    }
+}
+
+class AtlasPreload : public LoadTask {
+public:
+    AtlasPreload(const std::set<std::string>& names, const AssetSource* source) {
+        for (const std::string& n : names) m_loads.push_back(std::make_unique<AtlasLoad>(n, source));
+    }
+    bool Step(uint64_t deadline) override {
+        while (m_next < m_loads.size()) {
+            if (!m_loads[m_next]->Step(deadline)) return false;
+            ++m_next;
+            if (m_next < m_loads.size() && SDL_GetPerformanceCounter() >= deadline) return false;
+        }
+        return true;
+    }
+    float Progress() const override {
+        if (m_loads.empty()) return 1;
+        const float current = m_next < m_loads.size() ? m_loads[m_next]->Progress() : 0.0f;
+        return (static_cast<float>(m_next) + current) / static_cast<float>(m_loads.size());
+    }
+
+private:
+    // Kept until the load ends: an atlas of a bundle stays shared only while somebody holds it.
+    std::vector<std::unique_ptr<AtlasLoad>> m_loads;
+    size_t m_next = 0;
+};
+
+struct AtlasPreloader {
+    AtlasPreloader() {
+        ObjectLoader::SetPreloader([](const nlohmann::json& doc, const AssetSource* source) -> std::unique_ptr<LoadTask> {
+            std::set<std::string> names;
+            CollectAtlases(doc, names);
+            if (names.empty()) return nullptr;
+            return std::make_unique<AtlasPreload>(names, source);
+        });
+    }
+};
+const AtlasPreloader s_preloader;
+
+}  // namespace
 
 bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, std::string& err) {
     if (j.is_null()) {

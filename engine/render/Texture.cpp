@@ -226,8 +226,19 @@ bool PictureLoad::Step(uint64_t deadline) {
             t->m_generation = s_generation;
             if (t->m_handle) SetUp(t->m_handle, t->m_linear);
         }
-        if (!t->m_handle)
-            t->m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_header.width, m_header.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!t->m_handle) {
+            // Not zeroed first (every band overwrites its rows), so the pages of a big picture are
+            // touched band by band instead of all in the first slice. The surface owns the memory.
+            const int pitch = m_header.width * 4;
+            void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(m_header.height));
+            t->m_surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, m_header.width, m_header.height, 32, pitch,
+                                                                       SDL_PIXELFORMAT_ARGB8888)
+                                  : nullptr;
+            if (t->m_surface)
+                t->m_surface->flags &= ~SDL_PREALLOC;  // SDL_FreeSurface frees the pixels with SDL_free
+            else
+                SDL_free(pixels);
+        }
         if (!t->m_handle && !t->m_surface) {
             Log::Error("{}: no memory for a {}x{} picture", m_what, m_header.width, m_header.height);
             m_done = true;

@@ -163,6 +163,10 @@ void World::ReleaseImmediateDestroys() {
     if (m_holdDepth > 0 && --m_holdDepth == 0) DestroyHeldNow();
 }
 
+void World::MoveToActiveScene(SceneObject* root) {
+    if (root && !root->GetTransform().GetParent()) root->m_scene = m_activeScene;
+}
+
 void World::DontDestroyOnLoad(SceneObject* o) {
     if (!o) return;
     o->GetTransform().GetRoot()->GetGameObject()->m_scene = kPersistentScene;

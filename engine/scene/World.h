@@ -36,6 +36,8 @@ public:
     void DestroyHeldNow();
     /// Moves the object's root into the persistent scene.
     void DontDestroyOnLoad(SceneObject* o);
+    /// Makes a root object part of the active scene (a root built elsewhere, then moved in).
+    void MoveToActiveScene(SceneObject* root);
 
     /// The first active object with this name, or with this path ("Canvas/Panel").
     SceneObject* Find(std::string_view nameOrPath) const;
