@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
     }
     auto& engine = wr::Engine::Get();
     if (!engine.Init(opts)) return 1;
+    if (!wr::CheckOverrides(opts.sets, error)) {
+        std::fprintf(stderr, "wrenchroll: %s\n", error.c_str());
+        engine.Shutdown();
+        return 2;
+    }
     if (!wr::StartGame(opts.scene)) {
         engine.Shutdown();
         return 1;

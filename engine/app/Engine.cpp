@@ -18,8 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +60,11 @@ void Engine::SetSeed(uint32_t seed) {
 
 bool Engine::Init(const EngineOptions& opts) {
     if (m_initialised) Shutdown();
+    // Known before the run rather than after it.
+    if (!opts.screenshot.empty()) {
+        const std::string why = ScreenshotPathProblem(opts.screenshot);
+        WR_ERROR_IF_V(!why.empty(), false, "cannot write the screenshot {}: {}", opts.screenshot, why);
+    }
     m_opts = opts;
     m_width = opts.width;
     m_height = opts.height;
@@ -116,7 +124,13 @@ bool Engine::Init(const EngineOptions& opts) {
     Platform::SetPersistentDataPath(data);
     PrefStore::Open(Platform::GetPersistentDataPath() + "/prefs.sqlite");
 
-    if (!opts.systemLanguage.empty()) Platform::SetSystemLanguage(Platform::LanguageFromLocale(opts.systemLanguage));
+    if (!opts.systemLanguage.empty()) {
+        const SystemLanguage language = Platform::LanguageFromLocale(opts.systemLanguage);
+        if (language == SystemLanguage::Unknown)
+            Log::Warning("unknown system language \"{}\" (the game sees Unknown); known codes: {}", opts.systemLanguage,
+                         Platform::LanguageCodes());
+        Platform::SetSystemLanguage(language);
+    }
     if (!opts.platform.empty()) {
         if (auto p = EnumFromName<RuntimePlatform>(opts.platform))
             Platform::SetPlatform(*p);
@@ -256,19 +270,38 @@ void Engine::DrawFrame() {
     }
 }
 
+std::string ScreenshotPathProblem(const std::string& path) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (path.empty()) return "no file named";
+    if (fs::is_directory(p, ec)) return "it is a folder";
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written";
+    return {};
+}
+
 bool Engine::SaveScreenshot(const std::string& path) {
-    WR_FAIL_IF_V(!m_renderer || !m_drewOnce, false, "no frame drawn yet; no screenshot");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (ok) {
+    m_screenshotError.clear();
+    if (!m_renderer || !m_drewOnce) m_screenshotError = "no frame drawn yet";
+    // The folder must exist: a screenshot never makes folders the user did not make.
+    if (m_screenshotError.empty()) m_screenshotError = ScreenshotPathProblem(path);
+    SDL_Surface* shot =
+        m_screenshotError.empty() ? SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (m_screenshotError.empty()) {
         std::error_code ec;
-        if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        const bool existed = fs::exists(path, ec);
+        if (!shot || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+            IMG_SavePNG(shot, path.c_str()) != 0) {
+            m_screenshotError = SDL_GetError();
+            if (!existed) fs::remove(path, ec);  // no half-written picture left behind
+        }
     }
-    if (!ok) Log::Error("screenshot {} failed: {}", path, SDL_GetError());
-    SDL_FreeSurface(shot);
-    return ok;
+    if (shot) SDL_FreeSurface(shot);
+    if (!m_screenshotError.empty()) m_screenshotError = "cannot write the screenshot " + path + ": " + m_screenshotError;
+    WR_ERROR_IF_V(!m_screenshotError.empty(), false, "{}", m_screenshotError);
+    return true;
 }
 
 bool Engine::CaptureScreenshot(const std::string& path) {
@@ -304,10 +337,13 @@ int Engine::Run() {
         }
     }
     if (!m_opts.screenshot.empty()) {
-        if (m_opts.headless && !m_drewOnce)
-            CaptureScreenshot(m_opts.screenshot);
-        else
-            SaveScreenshot(m_opts.screenshot);
+        const bool ok =
+            (m_opts.headless && !m_drewOnce) ? CaptureScreenshot(m_opts.screenshot) : SaveScreenshot(m_opts.screenshot);
+        if (!ok) {
+            // Said whatever the log switch says: the run failed at what it was asked to do.
+            std::fprintf(stderr, "error: %s\n", m_screenshotError.c_str());
+            return 1;
+        }
     }
     if (!m_opts.stats.empty()) stats.Write(m_opts.stats);
     return 0;

@@ -42,9 +42,13 @@ struct EngineOptions {
     bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
+    bool verbose = false;  ///< keep the log on whatever the build model says
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };
+
+/// Why a screenshot cannot be written to path (a folder, a missing folder ...); empty when it can.
+std::string ScreenshotPathProblem(const std::string& path);
 
 /// Parses argv; on a bad argument returns false with a message in error.
 bool ParseOptions(int argc, char** argv, EngineOptions& out, std::string& error);
@@ -76,7 +80,7 @@ public:
     /// Draw this frame even when headless (screenshots).
     void RequestDraw() { m_drawRequested = true; }
     bool DrawsThisFrame() const { return m_drawing; }
-    /// Writes the last drawn frame as PNG.
+    /// Writes the last drawn frame as PNG into an existing folder; false (logged) when it cannot.
     bool SaveScreenshot(const std::string& path);
     /// Draws the current state now and writes it (headless tests).
     bool CaptureScreenshot(const std::string& path);
@@ -105,6 +109,7 @@ private:
     bool m_drawRequested = false;
     bool m_drawing = false;
     bool m_drewOnce = false;
+    std::string m_screenshotError;
     int m_guiPass = 0;
 };
 

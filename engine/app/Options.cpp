@@ -10,10 +10,10 @@ const char* OptionsHelp() {
            "  --headless              no window, no sound card; a virtual clock of 1/60 s per frame\n"
            "  --frames N              end after N frames\n"
            "  --seconds S             end after S seconds\n"
-           "  --size WxH              window size (default 1024x768)\n"
+           "  --size WxH              window size, 64 to 16384 each way (default 1024x768)\n"
            "  --fullscreen            fill the screen\n"
            "  --scene NAME            open this scene first instead of the splash\n"
-           "  --screenshot PATH       write the last frame as PNG\n"
+           "  --screenshot PATH       write the last frame as PNG (into a folder that exists)\n"
            "  --render                headless: draw every frame\n"
            "  --data-dir DIR          where saved data lives (default: the per-user data folder)\n"
            "  --system-language CODE  pretend the device language is CODE (en, zh_CN, zh_TW, ja, el ...)\n"
@@ -22,6 +22,8 @@ const char* OptionsHelp() {
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads and sound starts, pauses and stops\n"
+           "  --verbose               keep the log on (warnings, errors) in every build model\n"
+           "  --autoplay              a bot plays a round like a child (not in this build yet: says so)\n"
            "  --resources DIR         the built Resources folder\n"
            "  --streaming DIR         the built StreamingAssets folder\n"
            "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n";
@@ -58,6 +60,8 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.trace = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1)
@@ -79,7 +83,7 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             int w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), w) || !ParseNumber(s.substr(x + 1).c_str(), h) ||
                 w < 64 || h < 64 || w > 16384 || h > 16384) {
-                error = "--size needs WxH, for example 1024x768";
+                error = "--size needs WxH with each side from 64 to 16384, for example 1024x768";
                 return false;
             }
             o.width = w;
@@ -101,6 +105,10 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
         } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir" || a == "--system-language" || a == "--platform" ||
                    a == "--resources" || a == "--streaming") {
             if (!value(v)) return false;
+            if (!*v) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
             std::string* target = a == "--scene"             ? &o.scene
                                   : a == "--screenshot"      ? &o.screenshot
                                   : a == "--data-dir"        ? &o.dataDir

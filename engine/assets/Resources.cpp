@@ -130,7 +130,9 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     auto& cache = R().cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto a = LoadFrom(*R().folder, path);
-    if (a) cache[path] = a;
+    // A file that is there but cannot be loaded is read, and reported, once: its failure is
+    // kept (as null) until the cache is cleared, so a hundred users of it do not decode it again.
+    if (a || !Resolve(*R().folder, path).empty()) cache[path] = a;
     return a;
 }
 

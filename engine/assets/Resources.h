@@ -23,7 +23,8 @@ public:
     /// Registers a loader for a suffix such as ".prefab.json" or ".png". Longer suffixes win.
     static void RegisterLoader(const std::string& suffix, AssetLoaderFn fn);
 
-    /// Loads from the resources folder; cached until UnloadUnusedAssets. Null when absent.
+    /// Loads from the resources folder; cached until UnloadUnusedAssets. Null when absent; a file
+    /// that fails to load stays failed (not read again) until ClearCache or SetRoot.
     static std::shared_ptr<Asset> Load(const std::string& path);
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {

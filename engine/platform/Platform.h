@@ -40,6 +40,8 @@ public:
     }
     /// Maps a locale code ("en", "zh_CN", "zh-Hant", "ja") to a system language.
     static SystemLanguage LanguageFromLocale(const std::string& code);
+    /// The codes LanguageFromLocale knows, for messages ("zh_CN, zh_TW, af, ar, ...").
+    static std::string LanguageCodes();
 
     static NetworkReachability GetInternetReachability() { return s_reachability; }
     static void SetInternetReachability(NetworkReachability r) { s_reachability = r; }

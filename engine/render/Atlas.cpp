@@ -47,7 +47,8 @@ bool ReadPicture(const std::string& path, const std::string& json, const AssetSo
         return true;
     }
     auto picture = src ? src->Read(imagePath) : std::nullopt;
-    WR_ERROR_IF_V(!picture, false, "{}: its picture {} is missing", file, imagePath);
+    WR_ERROR_IF_V(!picture || picture->empty(), false, "{}: its picture {} is {}", file, imagePath,
+                  picture ? "empty" : "missing");
     bytes = std::move(*picture);
     isPacked = false;
     return true;
@@ -69,7 +70,9 @@ std::shared_ptr<Asset> LoadAtlas(const std::string& path, std::string bytes, con
     std::string imagePath, picture;
     bool isPacked = false;
     if (!ReadPicture(path, bytes, src, imagePath, picture, isPacked)) return nullptr;
-    auto tex = isPacked ? Texture::FromPacked(picture, imagePath) : Texture::FromBytes(picture, imagePath);
+    // A picture that is damaged is as much an error as one that is missing.
+    const std::string what = FileOf(path, src) + ": its picture " + imagePath;
+    auto tex = isPacked ? Texture::FromPacked(picture, what) : Texture::FromBytes(picture, what, LogLevel::Error);
     return Finish(path, bytes, src, std::move(tex), imagePath);
 }
 
@@ -171,7 +174,8 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& nameOrPath, const AssetSou
         }
     }
     auto a = Resources::Load<Atlas>(path);
-    if (!a) Log::Warning("atlas \"{}\" not found", path);
+    // An atlas file that is there but broken has said why when it was read.
+    if (!a && Resources::Resolve(Resources::Folder(), path).empty()) Log::Warning("atlas \"{}\" not found", path);
     return a;
 }
 
@@ -208,7 +212,8 @@ bool AtlasLoad::Step(uint64_t deadline) {
             return true;
         }
         m_json = std::move(*json);
-        m_picture = std::make_unique<PictureLoad>(std::move(bytes), m_imagePath, isPacked);
+        m_picture = std::make_unique<PictureLoad>(std::move(bytes), FileOf(m_path, m_from) + ": its picture " + m_imagePath,
+                                                  isPacked);
         if (SDL_GetPerformanceCounter() >= deadline) return false;
     }
     if (!m_picture->Step(deadline)) return false;
@@ -295,7 +300,7 @@ bool AtlasRef::FromJson(const nlohmann::json& j, AtlasRef& v, LoadContext& ctx, 
     v.name = j.get<std::string>();
     v.atlas = Atlas::Load(v.name, ctx.source);
     if (!v.atlas) {
-        err = "atlas \"" + v.name + "\" not found";
+        err = "atlas \"" + v.name + "\" is missing or damaged";
         return false;
     }
     return true;

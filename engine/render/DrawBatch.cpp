@@ -36,7 +36,12 @@ void DrawBatch::Begin(SDL_Renderer* r) {
     drawCalls = 0;
     triangles = 0;
     pixels = 0;
-    if (m_r) SDL_RenderSetClipRect(m_r, nullptr);
+    m_software = false;
+    if (m_r) {
+        SDL_RenderSetClipRect(m_r, nullptr);
+        SDL_RendererInfo info;
+        m_software = SDL_GetRendererInfo(m_r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 }
 
 void DrawBatch::SetClip(const SDL_Rect* clip) {
@@ -90,10 +95,7 @@ void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int 
     }
 }
 
-bool DrawBatch::Software() const {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(m_r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+bool DrawBatch::Software() const { return m_software; }
 
 // SDL's software renderer maps big textured quads wrongly through its geometry path, both
 // where it turns them into rectangle copies itself and where it rasterises the triangles. So
@@ -101,6 +103,7 @@ bool DrawBatch::Software() const {
 // the clip rectangle, and only turned or irregular meshes remain triangles.
 void DrawBatch::AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices,
                                int indexCount, const SDL_FRect& clip) {
+    m_cell = CellFor(h, verts, vertexCount, indices, indexCount, clip);
     int i = 0;
     for (; i + 5 < indexCount; i += 6) {
         const int* q = indices + i;
@@ -129,10 +132,43 @@ void DrawBatch::AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* v
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
         AddClippedTriangle(verts[a], verts[b], verts[c], clip);
     }
+    m_cell = 0;
     (void)tex;
 }
 
+// SDL's software rasteriser works in 32-bit integers: it multiplies a vertex's texel coordinate
+// by twice the triangle's area in half pixels, and walks edge functions across the triangle's
+// bounding box. Past 2^31 the texel it reads wraps to anywhere in memory (wrong colours, or a
+// crash). A mesh with a triangle that could get there is cut along a grid of square cells whose
+// size keeps every piece below 2^30 for this texture; the whole mesh is cut, so neighbouring
+// triangles share their cut points and no seams open.
+float DrawBatch::CellFor(SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                         const SDL_FRect& clip) const {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(h, nullptr, nullptr, &tw, &th);
+    const double texels = std::max(tw, th) + 1.0;
+    // The largest power of two with 4 (texel) cell² <= 2^30, and no more than 512 pixels.
+    float cell = 512;
+    while (cell > 1 && 4.0 * texels * cell * cell > 1073741824.0) cell /= 2;
+    const double limit = static_cast<double>(cell) * cell;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        float x0 = clip.x + clip.w, y0 = clip.y + clip.h, x1 = clip.x, y1 = clip.y;
+        for (int k = 0; k < 3; ++k) {
+            const int v = indices[i + k];
+            if (v < 0 || v >= vertexCount) break;
+            const SDL_FPoint p = verts[v].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        const double w = std::min(x1, clip.x + clip.w) - std::max(x0, clip.x);
+        const double hgt = std::min(y1, clip.y + clip.h) - std::max(y0, clip.y);
+        if (w > 0 && hgt > 0 && (w * hgt > limit || w > cell || hgt > cell)) return cell;
+    }
+    return 0;
+}
+
 bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corner[4], const SDL_FRect& clip) {
+    for (int k = 0; k < 4; ++k)
+        if (!IsFinite(verts[corner[k]])) return false;  // its triangles go one by one
     const SDL_Vertex& c0 = verts[corner[0]];
     float x0 = c0.position.x, x1 = x0, y0 = c0.position.y, y1 = y0;
     for (int k = 1; k < 4; ++k) {
@@ -239,44 +275,142 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
             p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 
-// One Sutherland-Hodgman pass: keeps the part of the polygon where dist(v) >= 0.
-template <class Dist>
-int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, Dist dist) {
+// One Sutherland-Hodgman pass against an axis-aligned line: keeps the part of the polygon on
+// one side of x = at (axis 0) or y = at (axis 1). A cut point is worked out from the edge's
+// endpoints in one fixed order and lies exactly on the line, so two triangles that share an edge
+// get the very same point.
+int ClipAxis(const ClipVertex* in, int n, ClipVertex* out, int axis, float at, bool keepAbove) {
+    auto coord = [axis](const ClipVertex& v) { return axis == 0 ? v.x : v.y; };
+    auto dist = [&](const ClipVertex& v) { return keepAbove ? coord(v) - at : at - coord(v); };
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const ClipVertex& p = in[i];
         const ClipVertex& q = in[(i + 1) % n];
         const float dp = dist(p), dq = dist(q);
         if (dp >= 0) out[m++] = p;
-        if ((dp >= 0) != (dq >= 0)) out[m++] = Mix(p, q, dp / (dp - dq));
+        if ((dp >= 0) != (dq >= 0)) {
+            const bool pFirst = p.x < q.x || (p.x == q.x && p.y < q.y);
+            const ClipVertex& a = pFirst ? p : q;
+            const ClipVertex& b = pFirst ? q : p;
+            const float da = pFirst ? dp : dq, db = pFirst ? dq : dp;
+            ClipVertex cut = Mix(a, b, da / (da - db));
+            (axis == 0 ? cut.x : cut.y) = at;
+            out[m++] = cut;
+        }
     }
     return m;
 }
 
 }  // namespace
 
+bool DrawBatch::IsFinite(const SDL_Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+           std::isfinite(v.tex_coord.y);
+}
+
 void DrawBatch::AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_FRect& clip) {
+    // A transform that is not finite (NaN, infinity) has no place to be drawn at.
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) return;
     const float x0 = clip.x, y0 = clip.y, x1 = clip.x + clip.w, y1 = clip.y + clip.h;
     const float minX = std::min({a.position.x, b.position.x, c.position.x}),
                 maxX = std::max({a.position.x, b.position.x, c.position.x});
     const float minY = std::min({a.position.y, b.position.y, c.position.y}),
                 maxY = std::max({a.position.y, b.position.y, c.position.y});
     if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return;  // wholly outside
-    ClipVertex bufA[9] = {FromSdl(a), FromSdl(b), FromSdl(c)};
-    ClipVertex bufB[9];
+    ClipVertex bufA[16] = {FromSdl(a), FromSdl(b), FromSdl(c)};
+    ClipVertex bufB[16];
     int n = 3;
-    n = ClipAgainst(bufA, n, bufB, [x0](const ClipVertex& v) { return v.x - x0; });
-    n = ClipAgainst(bufB, n, bufA, [x1](const ClipVertex& v) { return x1 - v.x; });
-    n = ClipAgainst(bufA, n, bufB, [y0](const ClipVertex& v) { return v.y - y0; });
-    n = ClipAgainst(bufB, n, bufA, [y1](const ClipVertex& v) { return y1 - v.y; });
+    n = ClipAxis(bufA, n, bufB, 0, x0, true);
+    n = ClipAxis(bufB, n, bufA, 0, x1, false);
+    n = ClipAxis(bufA, n, bufB, 1, y0, true);
+    n = ClipAxis(bufB, n, bufA, 1, y1, false);
     if (n < 3) return;
+    SDL_Vertex out[16];
+    auto emit = [&](const ClipVertex* poly, int count) {
+        for (int i = 0; i < count; ++i) out[i] = ToSdlVertex(poly[i]);
+        AddPolygon(out, count);
+    };
+    if (m_cell <= 0) {
+        emit(bufA, n);
+        return;
+    }
+    float px0 = bufA[0].x, px1 = px0, py0 = bufA[0].y, py1 = py0;
+    for (int i = 1; i < n; ++i)
+        px0 = std::min(px0, bufA[i].x), px1 = std::max(px1, bufA[i].x), py0 = std::min(py0, bufA[i].y),
+        py1 = std::max(py1, bufA[i].y);
+    // Cells are counted from the clip rectangle's corner, the same for every triangle of a batch.
+    const float cell = m_cell;
+    for (float cx = x0 + std::floor((px0 - x0) / cell) * cell; cx < px1; cx += cell) {
+        ClipVertex column[16], tmp[16];
+        int nc = ClipAxis(bufA, n, tmp, 0, cx, true);
+        nc = ClipAxis(tmp, nc, column, 0, cx + cell, false);
+        if (nc < 3) continue;
+        for (float cy = y0 + std::floor((py0 - y0) / cell) * cell; cy < py1; cy += cell) {
+            ClipVertex piece[16];
+            int np = ClipAxis(column, nc, tmp, 1, cy, true);
+            np = ClipAxis(tmp, np, piece, 1, cy + cell, false);
+            if (np >= 3) emit(piece, np);
+        }
+    }
+}
+
+void DrawBatch::AddPolygon(const SDL_Vertex* polygon, int n) {
+    const bool software = Software();
     const int base = static_cast<int>(m_verts.size());
-    for (int i = 0; i < n; ++i) m_verts.push_back(ToSdlVertex(bufA[i]));
-    for (int i = 1; i + 1 < n; ++i) {
-        pixels += TriangleArea({bufA[0].x, bufA[0].y}, {bufA[i].x, bufA[i].y}, {bufA[i + 1].x, bufA[i + 1].y});
-        m_indices.push_back(base);
+    auto area = [](SDL_FPoint o, SDL_FPoint q, SDL_FPoint r) {
+        return std::fabs((q.x - o.x) * (r.y - o.y) - (q.y - o.y) * (r.x - o.x));
+    };
+    for (int i = 0; i < n; ++i) {
+        SDL_Vertex v = polygon[i];
+        if (software) {
+            // Texel coordinates past the picture read memory that is not the picture's.
+            v.tex_coord.x = std::clamp(v.tex_coord.x, 0.0f, 1.0f);
+            v.tex_coord.y = std::clamp(v.tex_coord.y, 0.0f, 1.0f);
+        }
+        m_verts.push_back(v);
+    }
+    if (!software || n == 3) {
+        for (int i = 1; i + 1 < n; ++i) {
+            const float a = area(polygon[0].position, polygon[i].position, polygon[i + 1].position);
+            if (a < 1e-4f) continue;  // no area
+            pixels += 0.5 * a;
+            m_indices.push_back(base);
+            m_indices.push_back(base + i);
+            m_indices.push_back(base + i + 1);
+        }
+        return;
+    }
+    // SDL's software renderer takes two triangles in a row that share an edge and span an upright
+    // rectangle for a texture copy, with the texture upright too: a piece of a turned sprite cut to
+    // a cell would show the wrong part of its picture. A fan around the centre never pairs so.
+    float c[8] = {};
+    for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& v = m_verts[static_cast<size_t>(base + i)];
+        const float add[8] = {v.position.x,
+                              v.position.y,
+                              v.tex_coord.x,
+                              v.tex_coord.y,
+                              static_cast<float>(v.color.r),
+                              static_cast<float>(v.color.g),
+                              static_cast<float>(v.color.b),
+                              static_cast<float>(v.color.a)};
+        for (int k = 0; k < 8; ++k) c[k] += add[k] / static_cast<float>(n);
+    }
+    auto ch = [](float f) { return static_cast<Uint8>(std::clamp(f + 0.5f, 0.0f, 255.0f)); };
+    SDL_Vertex centre;
+    centre.position = {c[0], c[1]};
+    centre.tex_coord = {c[2], c[3]};
+    centre.color = {ch(c[4]), ch(c[5]), ch(c[6]), ch(c[7])};
+    const int mid = static_cast<int>(m_verts.size());
+    m_verts.push_back(centre);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const float a = area(centre.position, polygon[i].position, polygon[j].position);
+        if (a < 1e-4f) continue;
+        pixels += 0.5 * a;
+        m_indices.push_back(mid);
         m_indices.push_back(base + i);
-        m_indices.push_back(base + i + 1);
+        m_indices.push_back(base + j);
     }
 }
 

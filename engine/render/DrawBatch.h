@@ -34,6 +34,12 @@ private:
     /// Adds one triangle cut to the clip rectangle (positions, colours and texture coordinates
     /// interpolated along the cut edges).
     void AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_FRect& clip);
+    /// Adds a convex polygon as a fan, dropping pieces without area.
+    void AddPolygon(const SDL_Vertex* polygon, int n);
+    static bool IsFinite(const SDL_Vertex& v);
+    /// The grid cell (pixels) a mesh must be cut to for the software renderer; 0: no cutting.
+    float CellFor(SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                  const SDL_FRect& clip) const;
     SDL_FRect ClipBounds() const;
     bool Software() const;
     void AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices,
@@ -47,6 +53,8 @@ private:
     bool m_clipOn = false;
     SDL_Rect m_clip{};
     bool m_clipApplied = false;
+    bool m_software = false;
+    float m_cell = 0;  // grid cut of the mesh being added, software renderer only
     std::vector<SDL_Vertex> m_verts;
     std::vector<int> m_indices;
 };

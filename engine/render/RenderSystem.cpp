@@ -269,9 +269,11 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
         Rect2 b;
         if (!m_opaque.empty() && d->WorldBounds(b)) {
             const Vec2 p = ctx.worldToPixels.Apply(b.min), q = ctx.worldToPixels.Apply(b.max);
-            const int x0 = static_cast<int>(std::floor(std::min(p.x, q.x))), x1 = static_cast<int>(std::ceil(std::max(p.x, q.x)));
-            const int y0 = static_cast<int>(std::floor(std::min(p.y, q.y))), y1 = static_cast<int>(std::ceil(std::max(p.y, q.y)));
-            const SDL_Rect px = IntersectRect({x0, y0, x1 - x0, y1 - y0}, ctx.viewport);
+            const int left = static_cast<int>(std::floor(std::min(p.x, q.x)));
+            const int right = static_cast<int>(std::ceil(std::max(p.x, q.x)));
+            const int top = static_cast<int>(std::floor(std::min(p.y, q.y)));
+            const int bottom = static_cast<int>(std::ceil(std::max(p.y, q.y)));
+            const SDL_Rect px = IntersectRect({left, top, right - left, bottom - top}, ctx.viewport);
             for (const SDL_Rect& o : m_opaque)
                 if (Contains(o, px)) {
                     m_skip[i] = 1;

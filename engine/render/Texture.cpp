@@ -97,13 +97,24 @@ Texture::~Texture() {
     if (m_next) m_next->m_prev = m_prev;
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what) {
-    WR_FAIL_IF_V(bytes.empty(), nullptr, "{}: no bytes to decode", what);
+std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::string& what, LogLevel level) {
+    // The caller says how bad a picture that is not one is: a missing atlas picture is an error,
+    // a downloaded one that is not a picture only a warning.
+    if (bytes.empty()) {
+        WR_LOG_AT(level, "{}: no bytes to decode", what);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    WR_FAIL_IF_V(!s, nullptr, "{}: not a picture ({})", what, IMG_GetError());
+    if (!s) {
+        WR_LOG_AT(level, "{}: not a picture ({})", what, IMG_GetError());
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>(s);
-    WR_FAIL_IF_V(!t->GetSurface(), nullptr, "{}: cannot convert the picture", what);
+    if (!t->GetSurface()) {
+        WR_LOG_AT(level, "{}: cannot convert the picture", what);
+        return nullptr;
+    }
     return t;
 }
 
@@ -201,7 +212,7 @@ float PictureLoad::Progress() const {
 bool PictureLoad::Step(uint64_t deadline) {
     if (m_done) return true;
     if (!m_packed) {
-        m_result = Texture::FromBytes(m_bytes, m_what);
+        m_result = Texture::FromBytes(m_bytes, m_what, LogLevel::Error);
         m_done = true;
         m_bytes = {};
         return true;
@@ -210,7 +221,7 @@ bool PictureLoad::Step(uint64_t deadline) {
         m_started = true;
         std::string why;
         if (!packed::ReadHeader(m_bytes, m_header, why)) {
-            Log::Warning("{}: {}", m_what, why);
+            Log::Error("{}: {}", m_what, why);
             m_done = true;
             return true;
         }
@@ -263,7 +274,7 @@ bool PictureLoad::Step(uint64_t deadline) {
             ok = ok && SDL_UpdateTexture(t.m_handle, &part, m_band.data(), m_header.width * 4) == 0;
         }
         if (!ok) {
-            Log::Warning("{}: a damaged packed picture", m_what);
+            Log::Error("{}: a damaged packed picture", m_what);
             m_result.reset();
             m_done = true;
             return true;

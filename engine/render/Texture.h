@@ -7,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/render/PackedPicture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/FieldCodec.h"
 
 #include <SDL.h>
@@ -27,9 +28,10 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Decodes PNG or JPG bytes (a file's content, a downloaded picture). Null after a log line
-    /// when the bytes are not a picture; `what` names the source in that line.
-    static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture");
+    /// Decodes PNG or JPG bytes (a file's content, a downloaded picture). Null after a log line of
+    /// the given level when the bytes are not a picture; `what` names the source in that line.
+    static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture",
+                                              LogLevel level = LogLevel::Warning);
     /// Unpacks a packed picture (PackedPicture.h). Null after a log line when the bytes are bad.
     static std::shared_ptr<Texture> FromPacked(std::string_view bytes, const std::string& what = "picture");
     /// Reads a PNG or JPG file from disk.

@@ -191,6 +191,20 @@ bool SceneManager::CanLoad(const std::string& name) {
     return Find(name, src) != nullptr;
 }
 
+bool SceneManager::InResources(const std::string& name) {
+    return !Resources::Resolve(Resources::Folder(), "Scenes/" + name).empty();
+}
+
+std::vector<std::string> SceneManager::ResourceSceneNames() {
+    static const std::string kPrefix = "Scenes/", kSuffix = ".scene.json";
+    std::vector<std::string> names;
+    for (const std::string& file : Resources::Folder().List())
+        if (file.size() > kPrefix.size() + kSuffix.size() && file.starts_with(kPrefix) && file.ends_with(kSuffix) &&
+            file.find('/', kPrefix.size()) == std::string::npos)
+            names.push_back(file.substr(kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size()));
+    return names;  // List() is sorted
+}
+
 std::string SceneManager::ActiveSceneName() { return S().activeName; }
 
 int SceneManager::AddSceneLoaded(std::function<void(const std::string&)> fn) {

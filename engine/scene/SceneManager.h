@@ -54,6 +54,10 @@ public:
                                                               const AssetSource* source = nullptr, Transform* parent = nullptr);
     /// Whether a scene of that name can be found by any provider.
     static bool CanLoad(const std::string& name);
+    /// Whether the resources folder itself holds the scene ("Scenes/<name>"), whatever the providers say.
+    static bool InResources(const std::string& name);
+    /// The scenes of the resources folder, by name, sorted (for messages).
+    static std::vector<std::string> ResourceSceneNames();
 
     static std::string ActiveSceneName();
     /// Called once a scene's objects are live (after their Awake and OnEnable, before Start).

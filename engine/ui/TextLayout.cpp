@@ -32,8 +32,9 @@ FaceFile FileOf(FontFace f) {
     return {"DejaVuSans.ttf", 0};
 }
 
-// A font shipped in Resources/Fonts wins over the system's copy.
-std::string FindFontFile(const char* file) {
+// A font shipped in Resources/Fonts wins over the system's copy, as long as it loads: a damaged
+// copy (a truncated file) must not leave every label blank when the system has a good one.
+std::string FindFontFile(const char* file, long index, const char* sample) {
     namespace fs = std::filesystem;
     const std::string candidates[] = {
         Resources::Root() + "/Fonts/" + file,
@@ -44,8 +45,18 @@ std::string FindFontFile(const char* file) {
         std::string("/usr/share/fonts/wqy-microhei/") + file,
     };
     std::error_code ec;
-    for (const auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) return c;
+    for (const auto& c : candidates) {
+        if (!fs::is_regular_file(c, ec)) continue;
+        // Loading: it opens, and it draws a sample of its own script (glyphs load lazily).
+        TTF_Font* f = TTF_OpenFontIndex(c.c_str(), 16, index);
+        SDL_Surface* drawn = f ? TTF_RenderUTF8_Blended(f, sample, SDL_Color{255, 255, 255, 255}) : nullptr;
+        const bool loads = drawn && drawn->w > 0;
+        const std::string why = loads ? "" : TTF_GetError();
+        if (drawn) SDL_FreeSurface(drawn);
+        if (f) TTF_CloseFont(f);
+        if (loads) return c;
+        Log::Warning("font {} does not load ({}); looking for another copy", c, why);
+    }
     return {};
 }
 
@@ -55,6 +66,7 @@ struct FontState {
     }
     std::map<std::pair<int, int>, TTF_Font*> open;
     std::map<int, std::string> paths;
+    std::string pathsRoot;  // the resources folder the paths were found for
     bool ttfReady = false;
     bool warned[3] = {false, false, false};
 };
@@ -197,12 +209,22 @@ TTF_Font* Fonts::Get(FontFace face, int pixelSize) {
         WR_ERROR_IF_V(!TTF_WasInit() && TTF_Init() != 0, nullptr, "fonts: {}", TTF_GetError());
         st.ttfReady = true;
     }
+    if (st.pathsRoot != Resources::Root()) {
+        // Another resources folder may ship other fonts: look again.
+        for (auto& [k, f] : st.open) TTF_CloseFont(f);
+        st.open.clear();
+        st.paths.clear();
+        std::fill(std::begin(st.warned), std::end(st.warned), false);
+        st.pathsRoot = Resources::Root();
+    }
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = st.open.find(key); it != st.open.end()) return it->second;
     const FaceFile ff = FileOf(face);
     auto pit = st.paths.find(static_cast<int>(face));
-    if (pit == st.paths.end()) pit = st.paths.emplace(static_cast<int>(face), FindFontFile(ff.file)).first;
+    if (pit == st.paths.end())
+        pit = st.paths.emplace(static_cast<int>(face), FindFontFile(ff.file, ff.index, face == FontFace::Cjk ? "中文" : "Ag"))
+                  .first;
     TTF_Font* f = nullptr;
     if (!pit->second.empty()) f = TTF_OpenFontIndex(pit->second.c_str(), pixelSize, ff.index);
     if (!f) {

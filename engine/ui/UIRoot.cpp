@@ -24,16 +24,21 @@ UIRoot::~UIRoot() { std::erase(Roots(), this); }
 
 const std::vector<UIRoot*>& UIRoot::GetList() { return Roots(); }
 
-float UIRoot::Scale() const { return 2.0f / static_cast<float>(std::max(1, manualHeight)); }
+float UIRoot::Scale() const { return 2.0f / ActiveHeight(); }
+
+float UIRoot::ActiveHeight() const {
+    // The layouts are made for 4:3; a narrower screen keeps their whole width.
+    constexpr float kNarrowestAspect = 4.0f / 3.0f;
+    const float height = static_cast<float>(std::max(1, manualHeight));
+    const float aspect = static_cast<float>(Display::GetWidth()) / static_cast<float>(Display::GetHeight());
+    return aspect >= kNarrowestAspect ? height : height * kNarrowestAspect / aspect;
+}
 
 float UIRoot::ActiveWidth() const {
-    return static_cast<float>(std::max(1, manualHeight)) * static_cast<float>(Display::GetWidth()) /
-           static_cast<float>(Display::GetHeight());
+    return ActiveHeight() * static_cast<float>(Display::GetWidth()) / static_cast<float>(Display::GetHeight());
 }
 
-float UIRoot::PixelSizeAdjustment() const {
-    return static_cast<float>(std::max(1, manualHeight)) / static_cast<float>(Display::GetHeight());
-}
+float UIRoot::PixelSizeAdjustment() const { return ActiveHeight() / static_cast<float>(Display::GetHeight()); }
 
 void UIRoot::UpdateScale() {
     const float s = Scale();

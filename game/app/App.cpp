@@ -162,7 +162,8 @@ void App::ApplyExportModel() {
     } else {
         if (s_language) s_language->type = LanguageSource::System;
         Log::Info("<color=#DC00FFFF>Release Model !</color>");
-        Log::SetEnabled(false);
+        // --verbose keeps it on, so a tester sees what goes wrong in the build a child gets.
+        Log::SetEnabled(Engine::Get().IsRunning() && Engine::Get().Options().verbose);
     }
 }
 

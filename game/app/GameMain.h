@@ -4,6 +4,8 @@
 #include "engine/app/Engine.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace wr {
 
@@ -13,7 +15,12 @@ inline constexpr const char* kFirstScene = "splash";
 /// The game's name for the window, the per-user data folder and web requests.
 GameIdentity WrenchRollIdentity();
 
-/// Queues the first scene (or the one named); it loads at the end of the first frame.
+/// Checks the run's --set overrides against the App asset and its component types; false with
+/// the message (naming the nearest fields) when one would not take effect.
+bool CheckOverrides(const std::vector<std::pair<std::string, std::string>>& sets, std::string& error);
+
+/// Queues the first scene (or the one named); it loads at the end of the first frame. False
+/// (logged) when the App asset is missing or broken, or the scene does not exist.
 bool StartGame(const std::string& sceneOverride = {});
 
 }  // namespace wr

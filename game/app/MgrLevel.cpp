@@ -104,6 +104,9 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, SceneLoadTyp
     // One transition at a time: the flag, and also the rest of a transition that passes through
     // "Loading" (its flag clears on the loading screen, but its routine still owns the screen).
     if (m_loading || m_transitionRunning) return false;
+    // A scene that could not be loaded is not tried again: its start scene would ask for it
+    // once more, and the child would see the same screens over and over. Logged when it failed.
+    if (m_unloadable.contains(sceneName)) return false;
     m_loading = true;
     m_transitionRunning = true;
     m_targetScene = sceneName;
@@ -182,7 +185,15 @@ Routine MgrLevel::Transition(std::string sceneName, float delay, SceneLoadType l
         }
     }
 
-    if (m_failed) co_await Recover();
+    // A broken scene bundle: the build's own copy of the scene, when it has one.
+    if (m_failed && fromBundles) {
+        CloseSceneBundle();
+        if (SceneManager::CanLoad(sceneName)) co_await LoadBuildCopy(sceneName);
+    }
+    if (m_failed) {
+        m_unloadable.insert(sceneName);
+        co_await Recover();
+    }
 
     m_sceneRequest.reset();
     m_sceneOperation.reset();
@@ -329,6 +340,24 @@ Routine MgrLevel::LoadAsyncAndWait(std::string sceneName) {
     if (op->failed) m_failed = true;
     if (sceneName != kLoadingScene) m_sceneDone = true;
     m_sceneOperation.reset();
+}
+
+Routine MgrLevel::LoadBuildCopy(std::string sceneName) {
+    Log::Warning("loading \"{}\" from the build instead of its scene bundle", sceneName);
+    m_sceneRequest.reset();
+    m_sceneOperation.reset();
+    // Behind the white, as every load: cover the screen unless it is covered or being covered.
+    FadeScene* fade = FadeScene::Instance();
+    if (fade->direction < 0) {
+        FadeScene::FadeOut();
+        co_await Wait::Seconds(kFadePause);
+    } else if (fade->color.a < 1) {
+        co_await Wait::Seconds(kFadePause);
+    }
+    Teardown();
+    m_failed = false;
+    co_await LoadAsyncAndWait(sceneName);
+    if (!m_failed) FadeScene::FadeIn();
 }
 
 Routine MgrLevel::Recover() {

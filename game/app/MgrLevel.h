@@ -3,10 +3,11 @@
 // the old scene, an optional "Loading" scene, the load of the target (from the build or from a
 // scene bundle in the streaming folder) and the fade back. One transition at a time.
 //
-// When the scene bundle cannot be read (missing, broken, or without the scene) or the scene
-// cannot be found, the error is logged and the scene the transition started from comes back,
-// loaded again by name behind the white and faded in, so a child is never left on a white or a
-// loading screen; the loading flag then clears as after any load.
+// When the scene bundle cannot be read (missing, broken, or without the scene), the build's own
+// copy of the scene is loaded instead when there is one. When there is none, or the scene cannot
+// be found, the error is logged and the scene the transition started from comes back, loaded again
+// by name behind the white and faded in, so a child is never left on a white or a loading screen;
+// the loading flag then clears as after any load, and later requests for that scene are refused.
 //
 //   App::Level()->LoadScene("title", 0.5f, SceneLoadType::StreamFadeAsync);
 
@@ -15,6 +16,7 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace wr {
@@ -41,7 +43,8 @@ public:
     static constexpr const char* kLoadingScene = "Loading";
 
     /// Starts a transition to sceneName after delay seconds of game time. Returns false and does
-    /// nothing while another transition holds the loading flag. hold adds seconds on the loading
+    /// nothing while another transition holds the loading flag, or when sceneName failed to load
+    /// earlier in the run with no copy to fall back on. hold adds seconds on the loading
     /// screen; fadeOutFirst and fadeInLast matter to LoadingFadeAsync only.
     bool LoadScene(const std::string& sceneName, float delay = 0, SceneLoadType loadType = SceneLoadType::Default, float hold = 0,
                    bool fadeOutFirst = true, bool fadeInLast = true);
@@ -87,6 +90,8 @@ private:
     Routine DownloadSceneBundle(std::string sceneName, bool logProgress);
     Routine LoadAsyncAndWait(std::string sceneName);
     /// After a failed download or load: back to the start scene, uncovered.
+    /// After a broken scene bundle: the same scene from the build, behind the white.
+    Routine LoadBuildCopy(std::string sceneName);
     Routine Recover();
     void StartShownWait(float seconds);
     void Teardown();
@@ -102,6 +107,7 @@ private:
     RoutineHandle m_routine = 0;
     std::string m_targetScene;
     std::string m_startScene;
+    std::set<std::string> m_unloadable;  // scenes that failed with no copy to fall back on
     std::string m_streamingPrefix;
     std::unique_ptr<WebRequest> m_sceneRequest;
     std::shared_ptr<AsyncOperation> m_sceneOperation;

@@ -9,10 +9,14 @@
 #include "engine/ui/UITexture.h"
 #include "tests/support/Harness.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/TempResources.h"
 #include "tests/support/UiScene.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace wr::test {
 namespace {
@@ -35,6 +39,37 @@ TEST(Widgets, UIRootScalesDesignHeightToTwoWorldUnits) {
     const Vec2 top = s.Screen({0, 384});
     EXPECT_NEAR(top.x, 640, 0.01f);
     EXPECT_NEAR(top.y, 720, 0.01f);
+}
+
+// Narrower than 4:3 the root keeps the 1024-unit design width on screen instead of the height.
+TEST(Widgets, UIRootFitsTheDesignWidthOnScreensNarrowerThanFourByThree) {
+    struct Screen {
+        int w, h;
+        float activeHeight;  // design units from the bottom to the top
+    };
+    for (const Screen& c : {Screen{600, 1000, 1024.0f * 1000 / 600}, Screen{768, 1024, 1024.0f * 1024 / 768},
+                            Screen{1024, 768, 768}, Screen{1280, 720, 768}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        HarnessConfig cfg;
+        cfg.width = c.w;
+        cfg.height = c.h;
+        Harness h(cfg);
+        UiScene s = UiScene::Make();
+        auto* root = s.root->GetComponent<UIRoot>();
+        EXPECT_NEAR(root->ActiveHeight(), c.activeHeight, 0.01f);
+        EXPECT_GE(root->ActiveWidth(), 1024 - 0.01f);
+        // The left and right ends of a 4:3 layout, 20 units in from its edges, are on screen.
+        s.Sprite("left", {-492, 0}, 20, 100, Color{1, 0, 0, 1});
+        s.Sprite("right", {492, 0}, 20, 100, Color{1, 0, 0, 1});
+        PixelProbe p;
+        ASSERT_TRUE(p.Capture());
+        for (float x : {-492.0f, 492.0f}) {
+            const Vec2 at = s.Screen({x, 0});
+            EXPECT_GT(at.x, 0);
+            EXPECT_LT(at.x, static_cast<float>(c.w));
+            EXPECT_TRUE(p.At(at).Near({255, 0, 0, 255})) << "design x " << x << ": " << p.At(at).Str();
+        }
+    }
 }
 
 TEST(Widgets, SlicedSpriteKeepsItsBorderAndStretchesTheMiddle) {
@@ -191,6 +226,45 @@ TEST(Widgets, LabelWrapsShrinksAndSurvivesBadText) {
     l->SetText("");
     PixelProbe p;
     EXPECT_TRUE(p.Capture());
+}
+
+// A truncated copy of a font in Resources/Fonts: the labels still draw, with the system's copy.
+TEST(Widgets, ADamagedFontInTheResourcesGivesWayToTheSystemsCopy) {
+    TempResources res;
+    for (const char* system :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}) {
+        std::ifstream in(system, std::ios::binary);
+        ASSERT_TRUE(in) << system << " is part of the build's dependencies";
+        std::string head(20000, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        res.Write(std::string("Fonts/") + std::filesystem::path(system).filename().string(), head);
+    }
+    HarnessConfig cfg;
+    cfg.resourcesDir = res.dir;
+    Harness h(cfg);
+    UiScene s = UiScene::Make();
+    auto make = [&](const std::string& text, float y) {
+        SceneObject* o = World::Get().CreateObject(text, &s.root->GetTransform());
+        o->GetTransform().SetLocalPosition({0, y, 0});
+        auto* l = o->AddComponent<UILabel>();
+        l->fontSize = 40;
+        l->SetText(text);
+        return l;
+    };
+    UILabel* en = make("Hello", 100);
+    UILabel* cn = make("你好", -100);
+    PixelProbe p;
+    ASSERT_TRUE(p.Capture());
+    for (UILabel* l : {en, cn}) {
+        const Vec2 c = s.Screen(l->GetTransform().GetLocalPosition().GetXY());
+        const int hw = l->width / 2, hh = l->height / 2;
+        EXPECT_GT(p.CountDifferent(static_cast<int>(c.x) - hw, static_cast<int>(c.y) - hh, static_cast<int>(c.x) + hw,
+                                   static_cast<int>(c.y) + hh, kBlack, 40),
+                  200)
+            << l->text << " was drawn";
+    }
+    EXPECT_EQ(h.CountLog("does not load"), 2) << "each damaged copy is named once";
+    EXPECT_EQ(h.CountLog("not found or unreadable"), 0);
 }
 
 }  // namespace

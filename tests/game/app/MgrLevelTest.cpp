@@ -289,8 +289,8 @@ TEST(MgrLevel, CachedLoadHoldsAtEightyFivePercentBehindTheLoadingScreen) {
 
 enum class Breakage { MissingFile, TruncatedZip, SceneNotInBundle };
 
-void Break(const std::string& streaming, Breakage how) {
-    const std::string path = streaming + "/lvB.bundle";
+void Break(const std::string& streaming, Breakage how, const std::string& scene = "lvB") {
+    const std::string path = streaming + "/" + scene + ".bundle";
     switch (how) {
         case Breakage::MissingFile:
             std::filesystem::remove(path);
@@ -309,10 +309,14 @@ void Break(const std::string& streaming, Breakage how) {
     }
 }
 
-TEST(MgrLevel, AFailedSceneBundleBringsBackTheStartScene) {
-    for (SceneLoadType type : {SceneLoadType::StreamAsync, SceneLoadType::StreamFadeAsync, SceneLoadType::LoadingStreamFadeAsync,
-                               SceneLoadType::LoadingCacheStreamFadeAsync, SceneLoadType::LoadingCacheStreamFadeInAsync})
-        for (Breakage how : {Breakage::MissingFile, Breakage::TruncatedZip, Breakage::SceneNotInBundle}) {
+const SceneLoadType kStreamTypes[] = {SceneLoadType::StreamAsync, SceneLoadType::StreamFadeAsync,
+                                      SceneLoadType::LoadingStreamFadeAsync, SceneLoadType::LoadingCacheStreamFadeAsync,
+                                      SceneLoadType::LoadingCacheStreamFadeInAsync};
+const Breakage kBreakages[] = {Breakage::MissingFile, Breakage::TruncatedZip, Breakage::SceneNotInBundle};
+
+TEST(MgrLevel, AFailedSceneBundleLoadsTheBuildsCopyOfTheScene) {
+    for (SceneLoadType type : kStreamTypes)
+        for (Breakage how : kBreakages) {
             SCOPED_TRACE(EnumName(type) + " breakage " + std::to_string(static_cast<int>(how)));
             LevelRun run(AssetType::Bundle);
             Break(run.Streaming(), how);
@@ -320,8 +324,32 @@ TEST(MgrLevel, AFailedSceneBundleBringsBackTheStartScene) {
             ASSERT_TRUE(run.level->LoadScene("lvB", 0, type));
             ASSERT_TRUE(run.Settle());
             EXPECT_GE(run.h->CountLog("lvB.bundle"), 1) << "the error names the bundle";
+            EXPECT_EQ(run.h->CountLog("from the build instead"), 1);
+            EXPECT_EQ(Active(), "lvB");
+            EXPECT_EQ(rec.frames.back().scene, "lvB");
+            EXPECT_NE(World::Get().Find("InB"), nullptr) << "the build's copy";
+            EXPECT_EQ(World::Get().Find("InA"), nullptr);
+            run.h->RunFor(0.5);
+            EXPECT_EQ(FadeScene::Opacity(), 0);
+            EXPECT_TRUE(AssetBundle::AllOpen().empty());
+        }
+}
+
+// "lvC" exists only as a scene bundle. Its start scene comes back once and stays: a start scene
+// that asks for the broken scene again (as the logo screen does) is refused, not sent round again.
+TEST(MgrLevel, AFailedSceneWithoutACopyBringsBackTheStartSceneAndIsNotTriedAgain) {
+    for (SceneLoadType type : kStreamTypes)
+        for (Breakage how : kBreakages) {
+            SCOPED_TRACE(EnumName(type) + " breakage " + std::to_string(static_cast<int>(how)));
+            LevelRun run(AssetType::Bundle);
+            test::WriteSceneBundle(run.Streaming(), "lvC", MarkerScene("InCFromBundle"));
+            Break(run.Streaming(), how, "lvC");
+            FrameRecorder rec;
+            ASSERT_TRUE(run.level->LoadScene("lvC", 0, type));
+            ASSERT_TRUE(run.Settle());
+            EXPECT_GE(run.h->CountLog("lvC.bundle"), 1) << "the error names the bundle";
             EXPECT_EQ(Active(), "lvA");
-            EXPECT_EQ(World::Get().Find("InB"), nullptr);
+            EXPECT_FALSE(rec.Visited("lvC"));
             // A fresh copy of the start scene, widgets and all, uncovered.
             SceneObject* marker = World::Get().Find("InA");
             ASSERT_NE(marker, nullptr);
@@ -329,11 +357,17 @@ TEST(MgrLevel, AFailedSceneBundleBringsBackTheStartScene) {
             run.h->RunFor(0.5);
             EXPECT_EQ(FadeScene::Opacity(), 0);
             EXPECT_TRUE(AssetBundle::AllOpen().empty());
-            // And the game goes on.
-            test::WriteSceneBundle(run.Streaming(), "lvB", MarkerScene("InBFromBundle"));
+
+            const size_t logged = run.h->Logs().size();
+            EXPECT_FALSE(run.level->LoadScene("lvC", 0, type)) << "not tried again";
+            run.h->RunFor(1.0);
+            EXPECT_EQ(run.h->Logs().size(), logged) << "and not logged again";
+            EXPECT_EQ(Active(), "lvA");
+            // The game goes on.
             EXPECT_TRUE(run.level->LoadScene("lvB", 0, SceneLoadType::StreamFadeAsync));
             ASSERT_TRUE(run.Settle());
             EXPECT_EQ(Active(), "lvB");
+            EXPECT_NE(World::Get().Find("InBFromBundle"), nullptr);
         }
 }
 
