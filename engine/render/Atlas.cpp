@@ -212,8 +212,8 @@ bool AtlasLoad::Step(uint64_t deadline) {
             return true;
         }
         m_json = std::move(*json);
-        m_picture = std::make_unique<PictureLoad>(std::move(bytes), FileOf(m_path, m_from) + ": its picture " + m_imagePath,
-                                                  isPacked);
+        m_picture =
+            std::make_unique<PictureLoad>(std::move(bytes), FileOf(m_path, m_from) + ": its picture " + m_imagePath, isPacked);
         if (SDL_GetPerformanceCounter() >= deadline) return false;
     }
     if (!m_picture->Step(deadline)) return false;

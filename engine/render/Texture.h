@@ -6,8 +6,8 @@
 // is let go once the renderer's copy exists (a window's renderer lasts the whole run).
 
 #include "engine/assets/Asset.h"
-#include "engine/render/PackedPicture.h"
 #include "engine/core/Log.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/scene/FieldCodec.h"
 
 #include <SDL.h>
