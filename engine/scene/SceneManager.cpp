@@ -312,7 +312,8 @@ void SceneManager::ProcessBackground() {
                               static_cast<uint64_t>(sliceBudgetMs * 1e-3 * static_cast<double>(SDL_GetPerformanceFrequency()));
     auto& templates = S().templates;
     for (size_t i = 0; i < templates.size();) {
-        if (SDL_GetPerformanceCounter() < deadline && Advance(templates[i], deadline))
+        // Each load moves at least one piece a frame, whatever the budget.
+        if (Advance(templates[i], deadline))
             templates.erase(templates.begin() + static_cast<long>(i));
         else
             ++i;
