@@ -136,6 +136,9 @@ void PhysicsSystem::Reset() {
     m_joints.clear();
     m_moving.clear();
     m_pairs.clear();
+    m_changedPairs.clear();
+    m_deliverNow.clear();
+    m_deadPairs.clear();
     m_deferred.clear();
     m_applyingDeferred = false;
     if (m_world) {

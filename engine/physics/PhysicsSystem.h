@@ -95,7 +95,9 @@ private:
     class Listener;
     friend class Listener;
 
+    using PairKey = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        PairKey key;
         Ref<Collider2D> a, b;  // a has the lower id
         Ref<Rigidbody2D> rbA, rbB;
         Ref<SceneObject> objA, objB;  // the colliders' objects
@@ -106,7 +108,6 @@ private:
         Vec2 enterRelVel{};    // velocity of b minus a when it began
         std::vector<b2Contact*> contacts;
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
     enum class EventKind : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct Event {
         Pair* pair;
@@ -152,6 +153,9 @@ private:
     bool m_jointsDirty = false;
     std::vector<Rigidbody2D*> m_moving;  // bodies given a move target this step
     std::map<PairKey, Pair> m_pairs;
+    std::vector<PairKey> m_changedPairs;  // contacts began or ended since the last delivery
+    std::vector<PairKey> m_deliverNow;    // the pairs one delivery looks at, in key order
+    std::vector<PairKey> m_deadPairs;     // told their end; erased once their events are out
     std::vector<Event> m_queue;
     bool m_draining = false;
     enum class DeferredOp : uint8_t { AddBody, RemoveBody, AddCollider, RemoveCollider, AddJoint, RemoveJoint };
