@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,15 +81,25 @@ struct Assets {
     }
 };
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Wall time per frame, and the thread's CPU time per frame: on a busy machine the wall time
+// also counts the time other programs had the core.
 struct Frames {
-    double total = 0, longest = 0;
+    double total = 0, longest = 0, longestCpu = 0;
     int count = 0;
     void Run() {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuMs();
         Engine::Get().Frame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         total += ms;
         longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
         ++count;
         if (std::getenv("WR_LOAD_FRAMES")) std::fprintf(stderr, "frame %d: %.2f ms\n", count, ms);
     }
@@ -103,6 +115,7 @@ void Clean() {
 void Report(benchmark::State& state, const Frames& f, int iterations) {
     state.counters["total_ms"] = f.total / iterations;
     state.counters["longest_frame_ms"] = f.longest;
+    state.counters["longest_frame_cpu_ms"] = f.longestCpu;
     state.counters["frames"] = static_cast<double>(f.count) / iterations;
 }
 
@@ -123,6 +136,7 @@ void BM_Template500Async(benchmark::State& state) {
         if (op->failed || !op->GetResult()) state.SkipWithError("the template did not load");
         all.total += f.total;
         all.longest = std::max(all.longest, f.longest);
+        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
         all.count += f.count;
         ++n;
     }
@@ -147,6 +161,7 @@ void BM_Scene300Async(benchmark::State& state) {
         if (op->failed || !World::Get().Find("Part298")) state.SkipWithError("the scene did not load");
         all.total += f.total;
         all.longest = std::max(all.longest, f.longest);
+        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
         all.count += f.count;
         ++n;
     }
@@ -171,6 +186,7 @@ void BM_Scene300AtOnce(benchmark::State& state) {
         f.Run();
         all.total += f.total;
         all.longest = std::max(all.longest, f.longest);
+        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
         all.count += f.count;
         ++n;
     }

@@ -54,15 +54,20 @@ void DrawBatch::SetClip(const SDL_Rect* clip) {
     m_clipApplied = false;
 }
 
-void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount) {
+void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                    bool exactTexels) {
     if (!m_r || !tex || vertexCount <= 0 || indexCount <= 0) return;
     if (m_clipOn && (m_clip.w <= 0 || m_clip.h <= 0)) return;  // clipped away entirely
     SDL_Texture* h = tex->Handle(m_r);
     if (!h) return;
-    if (h != m_tex || blend != m_blend) {
+    // The software renderer copies such quads without resampling anyway.
+    const bool nearest = exactTexels && !Software();
+    if (h != m_tex || blend != m_blend || nearest != m_nearest) {
         Flush();
         m_tex = h;
         m_blend = blend;
+        m_nearest = nearest;
+        m_texLinear = tex->IsLinearFilter();
     }
     // SDL's software renderer draws wrong pixels for triangles that reach far past the target
     // (a wide background half off screen shows pieces of other pictures), so geometry is cut to
@@ -414,9 +419,9 @@ void DrawBatch::AddPolygon(const SDL_Vertex* polygon, int n) {
     }
 }
 
-void DrawBatch::AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4]) {
+void DrawBatch::AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4], bool exactTexels) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    Add(tex, blend, corners, 4, kQuad, 6);
+    Add(tex, blend, corners, 4, kQuad, 6, exactTexels);
 }
 
 void DrawBatch::Flush() {
@@ -430,6 +435,7 @@ void DrawBatch::Flush() {
         m_clipApplied = true;
     }
     SDL_SetTextureBlendMode(m_tex, ToSdl(m_blend));
+    if (!Software()) SDL_SetTextureScaleMode(m_tex, m_nearest || !m_texLinear ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderGeometry(m_r, m_tex, m_verts.data(), static_cast<int>(m_verts.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
     ++drawCalls;

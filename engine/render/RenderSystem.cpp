@@ -87,7 +87,17 @@ void DrawContext::Quad(Texture* tex, BlendMode blend, const Affine2& m, const Ve
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
     }
-    batch->AddQuad(tex, blend, v);
+    // One texel per pixel, texel centres on pixel centres: nearest sampling gives the same picture.
+    bool exact = !shear && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && tex;
+    if (exact) {
+        const float w = std::fabs(v[2].position.x - v[0].position.x), h = std::fabs(v[0].position.y - v[2].position.y);
+        const float tw = std::fabs(u1 - u0) * static_cast<float>(tex->GetWidth());
+        const float th = std::fabs(v1 - v0) * static_cast<float>(tex->GetHeight());
+        const float x = std::min(v[0].position.x, v[2].position.x), y = std::min(v[0].position.y, v[2].position.y);
+        exact = std::fabs(w - tw) < 1e-3f && std::fabs(h - th) < 1e-3f && std::fabs(x - std::round(x)) < 1e-3f &&
+                std::fabs(y - std::round(y)) < 1e-3f;
+    }
+    batch->AddQuad(tex, blend, v, exact);
 }
 
 void DrawContext::SetClip(const SDL_Rect* clip) {

@@ -56,6 +56,7 @@ public:
 
     /// Smooth scaling (default) or nearest pixel.
     void SetLinearFilter(bool on) { m_linear = on; }
+    bool IsLinearFilter() const { return m_linear; }
 
     /// Called by the render system when the renderer it draws with is about to go or has come.
     static void OnRendererChanged();
