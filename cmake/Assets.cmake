@@ -83,6 +83,64 @@ foreach(atlas IN LISTS _wr_atlases)
   list(APPEND _wr_asset_outputs ${_png} ${_json} ${_pix})
 endforeach()
 
+# --- Textures: whole pictures (opaque backgrounds), one SVG each --------------------------------
+file(GLOB _wr_textures CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/textures/*.svg)
+list(SORT _wr_textures)
+foreach(src IN LISTS _wr_textures)
+  get_filename_component(_name ${src} NAME_WE)
+  set(_out ${WR_RESOURCES_DIR}/Textures/${_name}.png)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WR_RESOURCES_DIR}/Textures
+    COMMAND rsvg-convert --format=png --output=${_out} ${src}
+    DEPENDS ${src}
+    COMMENT "Texture ${_name}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
+# --- Vehicles: one tool run per folder under assets/vehicles, then its two bundles --------------
+# The tool rasterises the vehicle once and writes its atlases, its workshop and driven templates
+# and its thumbnail under a staging folder; only that vehicle's rule depends on its files.
+set(_wr_app_asset ${WR_ASSETS_SOURCE_DIR}/Resources/App.prefab.json)
+set(_wr_thumbs_dir ${CMAKE_BINARY_DIR}/vehicle-thumbs)
+file(GLOB _wr_vehicle_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/vehicles/*)
+list(SORT _wr_vehicle_dirs)
+set(_wr_thumbs "")
+foreach(dir IN LISTS _wr_vehicle_dirs)
+  if(NOT IS_DIRECTORY ${dir})
+    continue()
+  endif()
+  get_filename_component(_car ${dir} NAME)
+  file(GLOB _car_files CONFIGURE_DEPENDS ${dir}/*.svg ${dir}/vehicle.json)
+  set(_stage ${CMAKE_BINARY_DIR}/vehicles/${_car})
+  set(_thumb ${_wr_thumbs_dir}/${_car}.png)
+  set(_bundle ${WR_STREAMING_DIR}/${_car}.bundle)
+  set(_run ${WR_STREAMING_DIR}/run_${_car}.bundle)
+  add_custom_command(OUTPUT ${_bundle} ${_run} ${_thumb}
+    COMMAND wr-vehicle ${dir} ${_stage} --app ${_wr_app_asset}
+    COMMAND wr-bundle pack ${_bundle} --root ${_stage}
+      Vehicles/${_car}.prefab.json Atlases/${_car}.png Atlases/${_car}.atlas.json
+    COMMAND wr-bundle pack ${_run} --root ${_stage}
+      Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.png Atlases/run_${_car}.atlas.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/Thumbs/${_car}.png ${_thumb}
+    DEPENDS wr-vehicle wr-bundle ${_car_files} ${_wr_app_asset}
+    COMMENT "Vehicle ${_car}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_bundle} ${_run} ${_thumb})
+  list(APPEND _wr_thumbs ${_thumb})
+endforeach()
+# Every thumbnail in one atlas, so the selection row loads one picture rather than 18.
+if(_wr_thumbs)
+  set(_png ${WR_RESOURCES_DIR}/Atlases/thumbs.png)
+  set(_json ${WR_RESOURCES_DIR}/Atlases/thumbs.atlas.json)
+  add_custom_command(OUTPUT ${_png} ${_json}
+    COMMAND wr-atlas ${_wr_thumbs_dir} ${WR_RESOURCES_DIR}/Atlases --name thumbs
+    DEPENDS wr-atlas ${_wr_thumbs}
+    COMMENT "Atlas thumbs"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_png} ${_json})
+endif()
+
 # --- Sounds, written by their own rules ---------------------------------------------------------
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
@@ -154,7 +212,7 @@ _wr_write_if_changed(${_record} "${_text}\n")
 
 add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
 # The tools come with the assets even while no asset needs one: the tools tests run them.
-add_dependencies(assets wr-atlas wr-bundle wr-check-json)
+add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle)
 if(TARGET sounds)
   add_dependencies(assets sounds)
 endif()

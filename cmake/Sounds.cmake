@@ -1,11 +1,17 @@
-# Every sound clip of the game, synthesised at build time from the recipes in assets/sounds.
-# Each recipe is a shell script (sox, and espeak-ng for spoken words) that writes one Ogg Vorbis
-# clip; each clip is its own build step, so only a changed recipe or helper is run again.
+# Every sound clip of the game, made at build time from the recipes in assets/sounds.
+# Each recipe is a shell script that writes one Ogg Vorbis clip: synthesised with sox, spoken by
+# espeak-ng, or a score played by FluidSynth through a General MIDI soundfont. Each clip is its
+# own build step, so only a changed recipe or helper is run again.
 # Needs WR_RESOURCES_DIR; defines the target `sounds`.
 
 find_program(WR_BASH bash REQUIRED)
 find_program(WR_SOX sox REQUIRED)
 find_program(WR_ESPEAK espeak-ng REQUIRED)
+find_program(WR_FLUIDSYNTH fluidsynth REQUIRED)
+find_program(WR_PYTHON python3 REQUIRED)
+# The small soundfont, named by its file rather than the system's default-GM link, so that
+# installing another soundfont does not change the clips.
+find_file(WR_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 REQUIRED NO_DEFAULT_PATH)
 
 get_filename_component(WR_SOUNDS_SRC ${CMAKE_CURRENT_LIST_DIR}/../assets/sounds ABSOLUTE)
 set(WR_AUDIO_DIR ${WR_RESOURCES_DIR}/Audios)
@@ -35,10 +41,14 @@ foreach(group IN ITEMS brand music voices effects)
       string(REGEX MATCH "lib/[a-z_]+\\.sh" lib "${line}")
       list(APPEND libs ${WR_SOUNDS_SRC}/${lib})
     endforeach()
+    # A score is read by score.py and played through the soundfont.
+    if(${WR_SOUNDS_SRC}/lib/score.sh IN_LIST libs)
+      list(APPEND libs ${WR_SOUNDS_SRC}/lib/score.py ${WR_SOUNDFONT})
+    endif()
     add_custom_command(
       OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${WR_AUDIO_DIR}
-      COMMAND ${WR_BASH} ${recipe} ${out}
+      COMMAND ${CMAKE_COMMAND} -E env WR_SOUNDFONT=${WR_SOUNDFONT} ${WR_BASH} ${recipe} ${out}
       DEPENDS ${recipe} ${libs}
       COMMENT "Sound ${clip}"
       VERBATIM)

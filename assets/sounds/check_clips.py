@@ -51,7 +51,7 @@ def main():
             problems.append("not mono 22050 Hz")
         x = samples(path)
         seconds = len(x) / 22050
-        lo, hi = (8, 20) if clip in MUSIC else (0.05, 4)
+        lo, hi = (20, 40) if clip in MUSIC else (0.05, 4)
         if not lo <= seconds <= hi:
             problems.append(f"{seconds:.2f} s long")
         peak = max(abs(v) for v in x)

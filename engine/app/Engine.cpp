@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include "engine/app/FrameStats.h"
+#include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -69,6 +72,7 @@ bool Engine::Init(const EngineOptions& opts) {
     m_width = opts.width;
     m_height = opts.height;
     SetTraceEnabled(opts.trace);
+    SetTraceClock([] { return static_cast<double>(Time::GetUnscaledTime()); });
     WebRequest::SetUserAgent(opts.identity.userAgent);
     Time::Reset();
     Platform::Reset();
@@ -142,6 +146,29 @@ bool Engine::Init(const EngineOptions& opts) {
 
     m_initialised = true;
     ForSystems([](EngineSystem& s) { s.Init(); });
+    if (!opts.input.empty() && !LoadInputScript(opts.input)) {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool Engine::LoadInputScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<InputEvent> events;
+    std::string error;
+    if (!in)
+        error = "cannot be read";
+    else
+        ParseInputScript(text.str(), events, error);
+    if (!error.empty()) {
+        // Printed whether or not the log is on: the run stops here.
+        std::fprintf(stderr, "wrenchroll: input %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    InputScriptPlayer::Instance().Load(std::move(events), file);
     return true;
 }
 
@@ -336,6 +363,7 @@ int Engine::Run() {
             if (spent < budget - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent - 0.001));
         }
     }
+    if (!m_opts.stats.empty()) stats.Write(m_opts.stats);
     if (!m_opts.screenshot.empty()) {
         const bool ok =
             (m_opts.headless && !m_drewOnce) ? CaptureScreenshot(m_opts.screenshot) : SaveScreenshot(m_opts.screenshot);
@@ -345,8 +373,7 @@ int Engine::Run() {
             return 1;
         }
     }
-    if (!m_opts.stats.empty()) stats.Write(m_opts.stats);
-    return 0;
+    return InputScriptPlayer::Instance().Failure().empty() ? 0 : 1;
 }
 
 }  // namespace wr

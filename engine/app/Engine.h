@@ -42,6 +42,8 @@ struct EngineOptions {
     bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
+    int autoplayCar = -1;  ///< the vehicle autoplay picks; -1: one at random
+    std::string input;     ///< a file of timed input to play (InputScript.h)
     bool verbose = false;  ///< keep the log on whatever the build model says
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
@@ -89,6 +91,9 @@ public:
     int GuiPass() const { return m_guiPass; }
 
     const std::vector<EngineSystem*>& Systems() const;
+
+    /// Reads and parses a timed input file and plays it from now; false (printed) on a bad line.
+    bool LoadInputScript(const std::string& file);
 
     /// Seeds the engine's random generator.
     void SetSeed(uint32_t seed);

@@ -21,9 +21,11 @@ const char* OptionsHelp() {
            "  --set Field=Value       override a field of the App asset for this run\n"
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
            "  --seed N                seed of the random generator\n"
-           "  --trace                 print scene loads and sound starts, pauses and stops\n"
+           "  --trace                 print scene loads, sounds, steps of the workshop and views (see README)\n"
+           "  --input FILE            play the timed input of FILE (one event a line, see README)\n"
+           "  --autoplay              the game plays itself like a small child\n"
+           "  --autoplay-car N        the vehicle autoplay picks (0 to 17)\n"
            "  --verbose               keep the log on (warnings, errors) in every build model\n"
-           "  --autoplay              a bot plays a round like a child (not in this build yet: says so)\n"
            "  --resources DIR         the built Resources folder\n"
            "  --streaming DIR         the built StreamingAssets folder\n"
            "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n";
@@ -88,6 +90,10 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--autoplay-car") {
+            if (!value(v) || !ParseNumber(v, o.autoplayCar) || o.autoplayCar < 0)
+                return error.empty() ? (error = "--autoplay-car needs a vehicle index", false) : false;
+            o.autoplay = true;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
         } else if (a == "--stats") {
@@ -102,6 +108,9 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
                 return false;
             }
             o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            o.input = v;
         } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir" || a == "--system-language" || a == "--platform" ||
                    a == "--resources" || a == "--streaming") {
             if (!value(v)) return false;

@@ -104,10 +104,41 @@ void AssertFailed(const char* file, int line, const char* cond, std::string_view
 
 }  // namespace detail
 
+namespace {
+struct TraceState {
+    TraceClock clock = nullptr;
+    std::vector<std::pair<int, TraceSink>> sinks;
+    int nextId = 1;
+};
+TraceState& Traces() {
+    static TraceState t;
+    return t;
+}
+}  // namespace
+
 void Trace(std::string_view text) {
+    for (auto& [id, sink] : Traces().sinks) sink(text);
     if (!State().trace) return;
     std::fprintf(stdout, "[trace] %.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
+}
+
+void TraceAt(std::string_view text) {
+    if (!State().trace && Traces().sinks.empty()) return;
+    const double now = Traces().clock ? Traces().clock() : 0.0;
+    Trace(fmt::format("{} at {:.3f}s", text, now));
+}
+
+void SetTraceClock(TraceClock clock) { Traces().clock = clock; }
+
+int AddTraceSink(TraceSink sink) {
+    const int id = Traces().nextId++;
+    Traces().sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void RemoveTraceSink(int id) {
+    std::erase_if(Traces().sinks, [id](auto& p) { return p.first == id; });
 }
 void SetTraceEnabled(bool on) { State().trace = on; }
 bool TraceEnabled() { return State().trace; }

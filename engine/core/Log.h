@@ -58,8 +58,18 @@ public:
     static void ClearCaptured();
 };
 
-/// Lines that pass regardless of the log switch (the tester's --trace output).
+/// Lines that pass regardless of the log switch (the tester's --trace output), printed as
+/// "[trace] text" when tracing is on, and given to every trace sink in any case.
 void Trace(std::string_view text);
+/// The same with " at <clock>s" added, the clock being the engine's real time.
+void TraceAt(std::string_view text);
+using TraceClock = double (*)();
+/// Set by the engine: where TraceAt takes its time from.
+void SetTraceClock(TraceClock clock);
+/// Tests read trace lines through a sink; returns its id for RemoveTraceSink.
+using TraceSink = std::function<void(std::string_view)>;
+int AddTraceSink(TraceSink sink);
+void RemoveTraceSink(int id);
 void SetTraceEnabled(bool on);
 bool TraceEnabled();
 

@@ -80,6 +80,7 @@ bool Platform::OpenURL(const std::string& url) {
                          url.rfind("itms-apps://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     WR_FAIL_IF_V(!allowed || url.find_first_of("\r\n") != std::string::npos, false, "refused to open \"{}\"", url);
     s_lastUrl = url;
+    TraceAt("url open " + url);
     if (!s_openUrlEnabled) {
         Log::Info("open url: {}", url);
         return true;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/debug/Autoplay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,9 +147,9 @@ bool StartGame(const std::string& sceneOverride) {
     const std::string scene = sceneOverride.empty() ? kFirstScene : sceneOverride;
     WR_ERROR_IF_V(!SceneManager::CanLoad(scene), false, "scene \"{}\" not found; the scenes are: {}", scene,
                   Join(SceneManager::ResourceSceneNames()));
-    if (Engine::Get().IsRunning() && Engine::Get().Options().autoplay)
-        Log::Warning("--autoplay: this build has no bot yet; the game runs as usual");
     SceneManager::LoadScene(scene);
+    const EngineOptions& opts = Engine::Get().Options();
+    if (Engine::Get().IsRunning() && opts.autoplay) Autoplay::Install(opts.seed, opts.autoplayCar);
     return true;
 }
 

@@ -110,6 +110,7 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, SceneLoadTyp
     m_loading = true;
     m_transitionRunning = true;
     m_targetScene = sceneName;
+    TraceAt(fmt::format("load request {} delay {} type {}", sceneName, delay, EnumName(loadType)));
     m_startScene = SceneManager::ActiveSceneName();
     m_routine = StartRoutine(Transition(sceneName, delay, loadType, hold, fadeOutFirst, fadeInLast));
     return true;

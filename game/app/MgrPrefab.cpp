@@ -35,8 +35,20 @@ void MgrPrefab::DestroyView(SceneObject* view, float delay) {
             delay, [this, ref] { DestroyNow(ref); }, false);
 }
 
+void MgrPrefab::NoteOpened(SceneObject* view, const std::string& path) {
+    std::erase_if(m_open, [](const auto& v) { return !v.first; });
+    m_open.emplace_back(Ref<SceneObject>(view), path);
+    TraceAt("view open " + path);
+}
+
 void MgrPrefab::DestroyNow(const Ref<SceneObject>& view) {
     if (!view) return;
+    for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+        if (it->first.Get() != view.Get()) continue;
+        TraceAt("view closed " + it->second);
+        m_open.erase(it);
+        break;
+    }
     World::Get().Destroy(view.Get());
     // The view goes at the end of this frame; what it alone held can be let go after that.
     StartRoutine(ReleaseAfterDestroy());
@@ -73,6 +85,7 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
         if (r->GetGameObject()->GetName() != kUIRootName) continue;
         SceneObject* view = AddChild(r->GetGameObject(), prefab);
         if (!view) return nullptr;
+        NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
 #ifdef WR_HAS_QUIT_APP
         if (auto* back = World::Get().FindObjectOfType<QuitApp>()) back->RegisterView(view);

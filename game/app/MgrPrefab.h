@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wr {
 
@@ -34,8 +37,13 @@ public:
     /// scale one and the parent's layer. Null when the template cannot be built.
     static SceneObject* AddChild(SceneObject* parent, const std::shared_ptr<PrefabAsset>& prefab);
 
+    /// Notes a view opened over the scene (the --trace line "view open PATH"); DestroyView
+    /// names it again when it closes.
+    void NoteOpened(SceneObject* view, const std::string& path);
+
 private:
     void DestroyNow(const Ref<SceneObject>& view);
+    std::vector<std::pair<Ref<SceneObject>, std::string>> m_open;
     Routine ReleaseAfterDestroy();
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The finish is reached: a crowd of children cheering and clapping. Each child is a synthetic
-# voice shouting one word, raised in pitch and laid a little after the others.
+# The finish is reached: a crowd of children cheering and clapping over a short trumpet
+# fanfare. Each child is a synthetic voice shouting one word, raised in pitch and laid a little
+# after the others.
 . "$(dirname "$0")/../lib/common.sh"
+. "$SOUNDS_DIR/lib/score.sh"
 
 # word | voice | pitch | speed | start (s) | raise (cents)
 voices=(
@@ -35,6 +37,24 @@ for seed in 3 11 29 41; do
   scatter "$WORK/claps$seed.wav" "$WORK/clap.wav" 26 500 2700
   files+=("$WORK/claps$seed.wav")
 done
+
+# "Ta-ta-ta-taa, ta-da!": trumpet and trombones with a glockenspiel on top and a timpani under
+# the last chord, kept below the voices.
+score_wav "$WORK/fanfare44.wav" --once <<'SCORE'
+tempo 150
+bars 1
+tail 1.0
+part lead trumpet vol 100 reverb 50 vel 96 legato 0.85
+  G4:1 C5:1 E5:1 G5:3! E5:1 G5:1 C6:8!
+part low trombone vol 88 reverb 50 vel 84 legato 0.85 strum 0
+  r:3 E4+G4:3 C4+E4:1 E4+G4:1 E4+G4+C5:8
+part top glockenspiel vol 76 reverb 60 vel 86 legato 1
+  r:3 G6:3 r:2 C7:8
+part boom timpani vol 100 reverb 50 vel 100
+  r:8 C3:8
+SCORE
+sx "$WORK/fanfare44.wav" "$WORK/fanfare.wav" rate -v "$SR" norm -12
+files+=("$WORK/fanfare.wav")
 
 MIX_GAIN=0.5 mixdown "$WORK/all.wav" "${files[@]}"
 sx "$WORK/all.wav" "$WORK/room.wav" pad 0 0.4 reverb 45 50 70 100 10 -6

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# A star is collected: a bright two-note chime going up a fifth, with a sparkle above it.
+# A star is collected: a glockenspiel runs up the E major chord to a ringing top note, over a
+# soft celesta chord.
 . "$(dirname "$0")/../lib/common.sh"
-. "$SOUNDS_DIR/lib/instruments.sh"
+. "$SOUNDS_DIR/lib/score.sh"
 
-inst_bell "$WORK/a.wav" E6 $((SR * 6 / 10))
-inst_bell "$WORK/b.wav" B6 $((SR * 8 / 10))
-inst_tine "$WORK/c.wav" E6 $((SR * 5 / 10))
-place "$WORK/b.wav" "$WORK/b_p.wav" 0.08
-place "$WORK/c.wav" "$WORK/c_p.wav" 0.16
-MIX_GAIN=0.6 mixdown "$WORK/all.wav" "$WORK/a.wav" "$WORK/b_p.wav" "$WORK/c_p.wav"
-sx "$WORK/all.wav" "$WORK/room.wav" pad 0 0.2 reverb 25 40 30 100 0 -8
-sx "$WORK/room.wav" "$WORK/out.wav" fade t 0 -0 0.2
-finish "$WORK/out.wav" -3
+# The glockenspiel's highest overtones are softened so that the chime sparkles without a sting.
+score_once -3 treble -4 6000 <<'SCORE'
+tempo 200
+bars 0.5
+tail 0.9
+part chime glockenspiel vol 120 reverb 50 vel 100 legato 1
+  E6:1 G#6:1 B6:1 E7:5!
+part warm celesta vol 90 reverb 60 vel 80 strum 15 legato 1
+  r:3 E5+B5+E6:5
+SCORE

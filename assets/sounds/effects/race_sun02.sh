@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# A star's sparkle reaches the vehicle: three tiny high pings, quick and light.
+# A star's sparkle reaches the vehicle: three tiny celesta pings, quick and light. The game plays
+# it quietly, several in a row, so it is short and has no low notes.
 . "$(dirname "$0")/../lib/common.sh"
+. "$SOUNDS_DIR/lib/score.sh"
 
-files=() t=0
-for note in B6 E7 G#7; do
-  gen "$WORK/p_$note.wav" synth 0.12 sine "$(hz "$note")" gain -6 fade l 0.001 0.12 0.12
-  place "$WORK/p_$note.wav" "$WORK/pp_$note.wav" "$t"
-  files+=("$WORK/pp_$note.wav")
-  t=$(awk -v t="$t" 'BEGIN { print t + 0.045 }')
-done
-mixdown "$WORK/all.wav" "${files[@]}"
-finish "$WORK/all.wav" -3
+score_once -3 <<'SCORE'
+tempo 333
+bars 0.25
+tail 0.3
+part pings celesta vol 120 reverb 30 vel 96 legato 1
+  B6:1 E7:1 G#7:2
+SCORE

@@ -10,7 +10,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/wr-sound.XXXXXX")
 # WR_SOUND_KEEP=1 keeps the work folder for a look at the intermediate files.
 [ -n "${WR_SOUND_KEEP:-}" ] && echo "work folder: $WORK" >&2 || trap 'rm -rf "$WORK"' EXIT
 
-# Working rate of effects; music works at 44100 Hz (the pluck voice needs it) and is written at 22050.
+# Working rate of the synthesised sounds; played scores work at 44100 Hz. Every clip is written
+# at 22050.
 SR=22050
 
 sx() { sox -R -V2 "$@"; }
