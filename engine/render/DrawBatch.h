@@ -53,8 +53,8 @@ private:
     SDL_Renderer* m_r = nullptr;
     SDL_Texture* m_tex = nullptr;
     BlendMode m_blend = BlendMode::Alpha;
-    bool m_nearest = false;    // this call samples the nearest texel
-    bool m_texLinear = true;   // the texture's own filter
+    bool m_nearest = false;   // this call samples the nearest texel
+    bool m_texLinear = true;  // the texture's own filter
     bool m_clipOn = false;
     SDL_Rect m_clip{};
     bool m_clipApplied = false;
