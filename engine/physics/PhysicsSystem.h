@@ -174,7 +174,28 @@ private:
         Affine2 inv;
         bool hasInv = false;
     };
-    std::unordered_map<const Transform*, CachedMatrix> m_matrices;
+    // Matrices of transforms for the length of one step. An open-addressed table kept between
+    // steps and emptied by a new generation, so a step allocates nothing once it has grown. A
+    // reference into it holds until the next insert.
+    class MatrixCache {
+    public:
+        CachedMatrix* Find(const Transform* t);
+        CachedMatrix& Insert(const Transform* t, const Affine2& m);
+        void Clear();
+
+    private:
+        struct Slot {
+            const Transform* key = nullptr;
+            uint32_t generation = 0;
+            CachedMatrix value;
+        };
+        size_t SlotOf(const Transform* t) const;
+        void Grow();
+        std::vector<Slot> m_slots;
+        uint32_t m_generation = 1;
+        size_t m_count = 0;
+    };
+    MatrixCache m_matrices;
     Affine2 m_scratch;
 };
 
