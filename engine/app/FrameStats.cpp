@@ -72,7 +72,7 @@ void FrameStats::Enable() {
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
             if (m_openLoad < 0) {
-                m_loads.push_back({name, 0, 0, 0});
+                m_loads.push_back({name, 0, 0, 0, {}});
                 m_openLoad = static_cast<int>(m_loads.size()) - 1;
             }
             m_loads[static_cast<size_t>(m_openLoad)].scene = name;
@@ -85,7 +85,7 @@ void FrameStats::NoteLoads() {
     if (!m_enabled || SceneManager::LoadsInFlight() == 0) return;
     m_loadingNow = true;
     if (m_openLoad < 0) {
-        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0});
+        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, {}});
         m_openLoad = static_cast<int>(m_loads.size()) - 1;
     }
 }
@@ -114,6 +114,7 @@ void FrameStats::EndFrame(double workSec) {
         ++l.frames;
         l.totalSec += workSec;
         l.longestSec = std::max(l.longestSec, workSec);
+        l.frameMs.push_back(static_cast<float>(workSec * 1000.0));
         if (m_framesAfter > 0) --m_framesAfter;
         if (m_framesAfter == 0 && !m_loadingNow) m_openLoad = -1;
     }
@@ -148,7 +149,8 @@ bool FrameStats::Write(const std::string& path) const {
         loads.push_back({{"scene", l.scene},
                          {"frames", l.frames},
                          {"total_ms", l.totalSec * 1000.0},
-                         {"longest_frame_ms", l.longestSec * 1000.0}});
+                         {"longest_frame_ms", l.longestSec * 1000.0},
+                         {"frames_ms", l.frameMs}});
     j["loads"] = loads;
     j["peak_rss_mb"] = PeakResidentMb();
     j["screen_pixels"] = Engine::Get().ScreenWidth() * Engine::Get().ScreenHeight();

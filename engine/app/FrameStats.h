@@ -32,6 +32,7 @@ public:
         int frames = 0;
         double totalSec = 0;
         double longestSec = 0;
+        std::vector<float> frameMs;  ///< each frame of the load, in order
     };
     const std::vector<Load>& Loads() const { return m_loads; }
 
