@@ -19,7 +19,28 @@ function(_wr_write_if_changed path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# --- Resources: copied as they are --------------------------------------------------------------
+# --- Scenes and templates: checked against the game's type registry, written without defaults ---
+# wr-scenetool builds each file with the game's loader (nothing wakes) and fails the build on
+# anything the loader would log, with the file, the object path and the field. Templates, clips and
+# animations are found in the sources first, atlases and sounds in what the build made.
+#
+# Any asset rule can run the same check on files it generates (the vehicle tool's templates):
+#   add_custom_command(OUTPUT ... COMMAND wr-vehicle ... ${stage}
+#     COMMAND ${WR_SCENE_CHECK} --resources ${stage} ${stage}/Vehicles/x.prefab.json
+#     DEPENDS ${WR_SCENE_CHECK_DEPENDS} ...)
+# or write the compact form in place with ${WR_SCENE_BUILD} --resources ${stage} FILE FILE.
+file(GLOB_RECURSE _wr_template_sources CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/Resources/*.prefab.json)
+file(GLOB _wr_scenes CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/scenes/*.scene.json)
+list(SORT _wr_scenes)
+set(_wr_search --resources ${WR_ASSETS_SOURCE_DIR}/Resources --resources ${WR_RESOURCES_DIR})
+set(WR_SCENE_CHECK $<TARGET_FILE:wr-scenetool> check ${_wr_search})
+set(WR_SCENE_BUILD $<TARGET_FILE:wr-scenetool> build ${_wr_search})
+# What a check reads besides its file: every template source and, further down, every atlas
+# (appended once the atlas rules are known) and the sounds.
+set(WR_SCENE_CHECK_DEPENDS wr-scenetool ${_wr_template_sources})
+set(_wr_scene_rules "")  # "<src>|<out>" pairs, made below once the atlases are known
+
+# --- Resources: copied as they are, templates through the check -------------------------------
 file(GLOB_RECURSE _wr_resources RELATIVE ${WR_ASSETS_SOURCE_DIR}/Resources CONFIGURE_DEPENDS
   ${WR_ASSETS_SOURCE_DIR}/Resources/*)
 list(SORT _wr_resources)
@@ -30,26 +51,22 @@ foreach(rel IN LISTS _wr_resources)
   endif()
   set(_src ${WR_ASSETS_SOURCE_DIR}/Resources/${rel})
   set(_out ${WR_RESOURCES_DIR}/${rel})
-  add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${_src} ${_out}
-    DEPENDS ${_src}
-    COMMENT "Resource ${rel}"
-    VERBATIM)
+  if(_name MATCHES "\\.prefab\\.json$")
+    list(APPEND _wr_scene_rules "${_src}|${_out}")
+  else()
+    add_custom_command(OUTPUT ${_out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${_src} ${_out}
+      DEPENDS ${_src}
+      COMMENT "Resource ${rel}"
+      VERBATIM)
+  endif()
   list(APPEND _wr_asset_outputs ${_out})
 endforeach()
 
-# --- Scenes: refused at build time when they are not valid JSON ---------------------------------
-file(GLOB _wr_scenes CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/scenes/*.scene.json)
-list(SORT _wr_scenes)
 foreach(src IN LISTS _wr_scenes)
   get_filename_component(_name ${src} NAME)
-  set(_out ${WR_RESOURCES_DIR}/Scenes/${_name})
-  add_custom_command(OUTPUT ${_out}
-    COMMAND wr-check-json --copy ${src} ${_out}
-    DEPENDS wr-check-json ${src}
-    COMMENT "Scene ${_name}"
-    VERBATIM)
-  list(APPEND _wr_asset_outputs ${_out})
+  list(APPEND _wr_scene_rules "${src}|${WR_RESOURCES_DIR}/Scenes/${_name}")
+  list(APPEND _wr_asset_outputs ${WR_RESOURCES_DIR}/Scenes/${_name})
 endforeach()
 
 # --- Atlases: one per folder under assets/atlases ----------------------------------------------
@@ -83,6 +100,11 @@ foreach(atlas IN LISTS _wr_atlases)
   list(APPEND _wr_asset_outputs ${_png} ${_json} ${_pix})
 endforeach()
 
+# Every atlas is something a scene or a generated template may name.
+foreach(atlas IN LISTS _wr_atlases)
+  list(APPEND WR_SCENE_CHECK_DEPENDS ${WR_RESOURCES_DIR}/Atlases/${atlas}.atlas.json ${WR_RESOURCES_DIR}/Atlases/${atlas}.png)
+endforeach()
+
 # --- Textures: whole pictures (opaque backgrounds), one SVG each --------------------------------
 file(GLOB _wr_textures CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/textures/*.svg)
 list(SORT _wr_textures)
@@ -96,6 +118,7 @@ foreach(src IN LISTS _wr_textures)
     COMMENT "Texture ${_name}"
     VERBATIM)
   list(APPEND _wr_asset_outputs ${_out})
+  list(APPEND WR_SCENE_CHECK_DEPENDS ${_out})  # a scene may name it
 endforeach()
 
 # --- Vehicles: one tool run per folder under assets/vehicles, then its two bundles --------------
@@ -118,12 +141,17 @@ foreach(dir IN LISTS _wr_vehicle_dirs)
   set(_run ${WR_STREAMING_DIR}/run_${_car}.bundle)
   add_custom_command(OUTPUT ${_bundle} ${_run} ${_thumb}
     COMMAND wr-vehicle ${dir} ${_stage} --app ${_wr_app_asset}
+    # The generated templates pass the same check as the committed ones and are written the same way.
+    COMMAND ${WR_SCENE_BUILD} --resources ${_stage}
+      ${_stage}/Vehicles/${_car}.prefab.json ${_stage}/Vehicles/${_car}.prefab.json
+    COMMAND ${WR_SCENE_BUILD} --resources ${_stage}
+      ${_stage}/Vehicles/run_${_car}.prefab.json ${_stage}/Vehicles/run_${_car}.prefab.json
     COMMAND wr-bundle pack ${_bundle} --root ${_stage}
       Vehicles/${_car}.prefab.json Atlases/${_car}.png Atlases/${_car}.atlas.json
     COMMAND wr-bundle pack ${_run} --root ${_stage}
       Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.png Atlases/run_${_car}.atlas.json
     COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/Thumbs/${_car}.png ${_thumb}
-    DEPENDS wr-vehicle wr-bundle ${_car_files} ${_wr_app_asset}
+    DEPENDS wr-vehicle wr-bundle ${_car_files} ${_wr_app_asset} ${WR_SCENE_CHECK_DEPENDS}
     COMMENT "Vehicle ${_car}"
     VERBATIM)
   list(APPEND _wr_asset_outputs ${_bundle} ${_run} ${_thumb})
@@ -141,10 +169,31 @@ if(_wr_thumbs)
   list(APPEND _wr_asset_outputs ${_png} ${_json})
 endif()
 
+# The selection row's atlas of thumbnails, made from the vehicles, is one more a scene may name.
+if(_wr_thumbs)
+  list(APPEND WR_SCENE_CHECK_DEPENDS ${WR_RESOURCES_DIR}/Atlases/thumbs.atlas.json ${WR_RESOURCES_DIR}/Atlases/thumbs.png)
+endif()
+
 # --- Sounds, written by their own rules ---------------------------------------------------------
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake AND NOT WR_ASSETS_WITHOUT_SOUNDS)
   include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake)
 endif()
+
+# The scene and template rules, now that every atlas and sound rule exists.
+if(TARGET sounds)
+  list(APPEND WR_SCENE_CHECK_DEPENDS sounds)
+endif()
+foreach(rule IN LISTS _wr_scene_rules)
+  string(REPLACE "|" ";" rule "${rule}")
+  list(GET rule 0 _src)
+  list(GET rule 1 _out)
+  file(RELATIVE_PATH _rel ${WR_ASSETS_SOURCE_DIR} ${_src})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${WR_SCENE_BUILD} ${_src} ${_out}
+    DEPENDS ${_src} ${WR_SCENE_CHECK_DEPENDS}
+    COMMENT "Check ${_rel}"
+    VERBATIM)
+endforeach()
 
 # --- Bundles: zip files of built resources, declared in assets/bundles/<name>.json ---------------
 file(GLOB _wr_bundle_decls CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/bundles/*.json)
@@ -212,7 +261,7 @@ _wr_write_if_changed(${_record} "${_text}\n")
 
 add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
 # The tools come with the assets even while no asset needs one: the tools tests run them.
-add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle)
+add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle wr-scenetool)
 if(TARGET sounds)
   add_dependencies(assets sounds)
 endif()

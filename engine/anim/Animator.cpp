@@ -172,4 +172,10 @@ WR_REGISTER_COMPONENT(Animator) {
         .Field("speed", &Animator::speed);
 }
 
+void Animator::CheckAssets(std::vector<std::string>& problems) const {
+    for (const AnimatorState& s : states)
+        if (!s.asset && !s.clip.empty() && !Resources::Load<AnimationClip>("Animations/" + s.clip))
+            problems.push_back("Animator.states: \"" + s.name + "\" plays \"" + s.clip + "\", which is not in Animations/");
+}
+
 }  // namespace wr

@@ -71,6 +71,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void CheckAssets(std::vector<std::string>& problems) const override;
     void OnDisable() override;
 
 private:

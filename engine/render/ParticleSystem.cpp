@@ -170,4 +170,9 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     }
 }
 
+void ParticleSystem::CheckAssets(std::vector<std::string>& problems) const {
+    if (atlas && !spriteName.empty() && !atlas->Find(spriteName))
+        problems.push_back("ParticleSystem.spriteName: atlas \"" + atlas.name + "\" has no sprite \"" + spriteName + "\"");
+}
+
 }  // namespace wr

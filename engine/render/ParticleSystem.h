@@ -78,6 +78,7 @@ public:
     void SetParticles(const std::vector<Particle>& in);
 
     void Awake() override;
+    void CheckAssets(std::vector<std::string>& problems) const override;
     void Update() override;
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;

@@ -77,4 +77,9 @@ bool SpriteRenderer::OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const {
     return InnerPixelRect(ctx.worldToPixels * GetTransform().LocalToWorld(), c, out);
 }
 
+void SpriteRenderer::CheckAssets(std::vector<std::string>& problems) const {
+    if (atlas && !spriteName.empty() && !atlas->Find(spriteName))
+        problems.push_back("SpriteRenderer.spriteName: atlas \"" + atlas.name + "\" has no sprite \"" + spriteName + "\"");
+}
+
 }  // namespace wr

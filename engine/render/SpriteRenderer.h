@@ -29,6 +29,7 @@ public:
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;
     bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
+    void CheckAssets(std::vector<std::string>& problems) const override;
 
 private:
     void LocalCorners(Vec2 out[4]) const;

@@ -86,6 +86,10 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 
+    /// The build-time check: appends a line for each asset its fields name that does not exist
+    /// (a sprite its atlas lacks, an animation clip). Fields are set; the component is not awake.
+    virtual void CheckAssets(std::vector<std::string>& /*problems*/) const {}
+
     // UI events on the object's collider.
     virtual void OnPress(bool /*isDown*/) {}
     virtual void OnClick() {}

@@ -47,7 +47,10 @@ public:
         m_nextDeferred = 0;
         return true;
     }
+    /// A bad value: logged as a warning with the file and the object path; the load goes on.
     void Warn(const std::string& what) const;
+    /// An entry that cannot apply at all (an override that matches nothing): logged as an error.
+    void Error(const std::string& what) const;
 
 private:
     std::vector<std::function<void()>> m_deferred;
@@ -60,6 +63,13 @@ struct FieldCodec;
 template <class T>
 concept HasFromJson = requires(const nlohmann::json& j, T& v, LoadContext& c, std::string& e) {
     { T::FromJson(j, v, c, e) } -> std::same_as<bool>;
+};
+
+/// Codecs of plain values also write them back, in one canonical form: the build-time tools compare
+/// a field's value with its default that way. References and assets have no such form.
+template <class T>
+concept HasWrite = requires(const T& v) {
+    { FieldCodec<T>::Write(v) } -> std::same_as<nlohmann::json>;
 };
 
 namespace detail {
@@ -92,6 +102,7 @@ requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)struct FieldCodec<T
         }
         return true;
     }
+    static nlohmann::json Write(const T& v) { return v; }
 };
 
 template <>
@@ -104,6 +115,7 @@ struct FieldCodec<bool> {
         v = j.get<bool>();
         return true;
     }
+    static nlohmann::json Write(bool v) { return v; }
 };
 
 template <>
@@ -116,6 +128,7 @@ struct FieldCodec<std::string> {
         v = j.get<std::string>();
         return true;
     }
+    static nlohmann::json Write(const std::string& v) { return v; }
 };
 
 template <NamedEnum E>
@@ -141,6 +154,7 @@ struct FieldCodec<E> {
         err = "expected a value name, got " + detail::JsonTypeName(j);
         return false;
     }
+    static nlohmann::json Write(E v) { return EnumName(v); }
 };
 
 template <>
@@ -151,6 +165,7 @@ struct FieldCodec<Vec2> {
         v = {f[0], f[1]};
         return true;
     }
+    static nlohmann::json Write(Vec2 v) { return {v.x, v.y}; }
 };
 
 template <>
@@ -161,12 +176,14 @@ struct FieldCodec<Vec3> {
         v = {f[0], f[1], f[2]};
         return true;
     }
+    static nlohmann::json Write(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 
 /// Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
 template <>
 struct FieldCodec<Color> {
     static bool Read(const nlohmann::json& j, Color& v, LoadContext&, std::string& err);
+    static nlohmann::json Write(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 
 template <class T>
@@ -186,6 +203,11 @@ struct FieldCodec<std::vector<T>> {
         v.swap(tmp);
         return true;
     }
+    static nlohmann::json Write(const std::vector<T>& v) requires HasWrite<T> {
+        nlohmann::json a = nlohmann::json::array();
+        for (const T& x : v) a.push_back(FieldCodec<T>::Write(x));
+        return a;
+    }
 };
 
 template <class T, size_t N>
@@ -195,14 +217,21 @@ struct FieldCodec<std::array<T, N>> {
             err = "expected an array of at most " + std::to_string(N) + " values";
             return false;
         }
-        std::array<T, N> tmp = v;
+        // Read in place: deferred references keep the address of their slot, so the slots must
+        // be the field's own, not those of a copy that dies with this call.
+        const std::array<T, N> before = v;
         for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<T>::Read(j[i], tmp[i], ctx, err)) {
+            if (!FieldCodec<T>::Read(j[i], v[i], ctx, err)) {
                 err = "[" + std::to_string(i) + "]: " + err;
+                v = before;
                 return false;
             }
-        v = tmp;
         return true;
+    }
+    static nlohmann::json Write(const std::array<T, N>& v) requires HasWrite<T> {
+        nlohmann::json a = nlohmann::json::array();
+        for (const T& x : v) a.push_back(FieldCodec<T>::Write(x));
+        return a;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <SDL.h>
 
 #include <unordered_map>
@@ -15,6 +16,10 @@ namespace wr {
 
 void LoadContext::Warn(const std::string& what) const {
     Log::Warning("{}: {}: {}", file, objectPath.empty() ? "<file>" : objectPath, what);
+}
+
+void LoadContext::Error(const std::string& what) const {
+    Log::Error("{}: {}: {}", file, objectPath.empty() ? "<file>" : objectPath, what);
 }
 
 namespace detail {
@@ -122,6 +127,12 @@ bool PrefabRef::FromJson(const json& j, PrefabRef& v, LoadContext& ctx, std::str
     return true;
 }
 
+bool PrefabRef::CheckAsset(const PrefabRef& v, std::string& err) {
+    if (!v.IsSet() || v.asset || Resources::Load<PrefabAsset>(v.path)) return true;
+    err = "template \"" + v.path + "\" not found";
+    return false;
+}
+
 namespace {
 
 struct BuildState {
@@ -133,6 +144,7 @@ struct BuildState {
 };
 
 SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::string& parentPath);
+void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding);
 
 void ReadTransform(const json& j, SceneObject* o, BuildState& st) {
     std::string err;
@@ -166,11 +178,46 @@ void ReadTransform(const json& j, SceneObject* o, BuildState& st) {
     }
 }
 
-void ReadComponents(const json& comps, SceneObject* o, BuildState& st) {
+// Sets the fields of one component entry on a component; "type", "add" and "enabled" are not fields.
+void ReadFields(const json& cj, const std::string& type, const TypeInfo& info, Component* c, BuildState& st) {
+    // Fields are set before the object joins the world, so Awake sees them.
+    for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type" || it.key() == "add") continue;
+        if (it.key() == "enabled") {
+            if (it->is_boolean())
+                c->SetEnabled(it->get<bool>());
+            else
+                st.ctx.Warn(type + ".enabled: expected a boolean");
+            continue;
+        }
+        const FieldInfo* f = info.FindField(it.key());
+        if (!f) {
+            st.ctx.Warn("unknown field " + type + "." + it.key());
+            continue;
+        }
+        std::string err;
+        bool ok = false;
+        try {
+            ok = f->read(*c, *it, st.ctx, err);
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
+        if (!ok) st.ctx.Warn(type + "." + it.key() + ": " + err + "; default kept");
+    }
+}
+
+// On an object built from a template, an entry of a type the object already has sets the fields
+// of the n-th component of that type (n counts this list's entries of the type); only an entry
+// marked "add": true adds one. Elsewhere every entry adds a component.
+void ReadComponents(const json& comps, SceneObject* o, BuildState& st, bool overriding) {
     if (!comps.is_array()) {
         st.ctx.Warn("components: expected an array");
         return;
     }
+    std::vector<Component*> before;
+    if (overriding)
+        for (auto& c : o->GetAllComponents()) before.push_back(c.get());
+    std::unordered_map<std::string, int> entriesOfType;
     for (const json& cj : comps) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             st.ctx.Warn("a component without a \"type\"");
@@ -182,39 +229,116 @@ void ReadComponents(const json& comps, SceneObject* o, BuildState& st) {
             st.ctx.Warn("unknown component type \"" + type + "\"");
             continue;
         }
-        std::unique_ptr<Component> c = info->create();
-        Component* raw = c.get();
-        // Fields are set before the object joins the world, so Awake sees them.
-        for (auto it = cj.begin(); it != cj.end(); ++it) {
-            if (it.key() == "type") continue;
-            if (it.key() == "enabled") {
-                if (it->is_boolean())
-                    raw->SetEnabled(it->get<bool>());
-                else
-                    st.ctx.Warn(type + ".enabled: expected a boolean");
+        const auto add = cj.find("add");
+        if (add != cj.end() && !add->is_boolean()) st.ctx.Warn(type + ".add: expected a boolean");
+        const bool isAddition = add != cj.end() && add->is_boolean() && add->get<bool>();
+        if (overriding && !isAddition) {
+            const int n = entriesOfType[type]++;
+            int have = 0;
+            Component* target = nullptr;
+            for (Component* c : before)
+                if (type == c->TypeName() && have++ == n) target = c;
+            if (target) {
+                ReadFields(cj, type, *info, target, st);
                 continue;
             }
-            const FieldInfo* f = info->FindField(it.key());
-            if (!f) {
-                st.ctx.Warn("unknown field " + type + "." + it.key());
+            if (have > 0) {
+                st.ctx.Error(
+                    fmt::format("{}: override #{} matches nothing, the object has {} {}; mark an addition with "
+                                "\"add\": true",
+                                type, n + 1, have, type));
                 continue;
             }
-            std::string err;
-            bool ok = false;
-            try {
-                ok = f->read(*raw, *it, st.ctx, err);
-            } catch (const std::exception& e) {
-                err = e.what();
-            }
-            if (!ok) st.ctx.Warn(type + "." + it.key() + ": " + err + "; default kept");
         }
+        std::unique_ptr<Component> c = info->create();
+        ReadFields(cj, type, *info, c.get(), st);
         o->AddComponentRaw(std::move(c));
     }
 }
 
-// One object of the file without its children: its template (whole), name, tag, layer, transform,
-// components and active flag. The caller builds the children (at once, or a slice at a time).
-SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const std::string& parentPath, std::string& path) {
+// Tag, layer, transform and components of one entry, onto an object that exists.
+void ApplyHead(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+    st.ctx.objectPath = path;
+    // A misspelled key ("compnents") would otherwise leave its part of the object out unnoticed.
+    static constexpr std::string_view kKeys[] = {"name",  "template", "tag",        "layer",    "position", "rotation",
+                                                 "scale", "active",   "components", "children", "overrides"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            st.ctx.Warn("unknown key \"" + it.key() + "\"");
+    // Inactive until the whole file is built: no lifecycle hook may see a half-built tree.
+    if (auto it = j.find("tag"); it != j.end() && it->is_string()) o->SetTag(it->get<std::string>());
+    if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) o->SetLayer(it->get<int>());
+    ReadTransform(j, o, st);
+    if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, o, st, overriding);
+}
+
+/// The children array of an object entry, or null (with a warning when it is not an array).
+const json* ChildrenOf(const json& j, BuildState& st) {
+    auto it = j.find("children");
+    if (it == j.end()) return nullptr;
+    if (!it->is_array()) {
+        st.ctx.Warn("children: expected an array");
+        return nullptr;
+    }
+    return &*it;
+}
+
+// What comes once the children exist: overrides of objects below by path, and the active flag.
+void ApplyTail(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+    st.ctx.objectPath = path;
+    // {"Body/Sprite": {entry}}: an object below this one, by name path, takes the entry on top of
+    // what it is; templates nested at any depth included.
+    if (auto it = j.find("overrides"); it != j.end()) {
+        if (!it->is_object()) {
+            st.ctx.Warn("overrides: expected an object of {\"child/path\": {...}}");
+        } else {
+            for (auto ov = it->begin(); ov != it->end(); ++ov) {
+                st.ctx.objectPath = path;
+                SceneObject* target = o->FindChild(ov.key());
+                if (!target) {
+                    st.ctx.Error("overrides: \"" + ov.key() + "\" matches no object below " + o->GetName());
+                    continue;
+                }
+                if (!ov->is_object()) {
+                    st.ctx.Warn("overrides: \"" + ov.key() + "\": expected an object");
+                    continue;
+                }
+                if (++st.depth > 64) {
+                    st.ctx.Warn("objects nested too deep");
+                    --st.depth;
+                    continue;
+                }
+                ApplyEntry(*ov, target, st, path + "/" + ov.key(), true);
+                --st.depth;
+            }
+        }
+    }
+    st.ctx.objectPath = path;
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean()) {
+            if (!it->get<bool>())
+                o->SetActive(false);  // the holder is inactive: no hook runs
+            else if (overriding)
+                o->SetActive(true);
+        } else
+            st.ctx.Warn("active: expected a boolean");
+    }
+    st.ctx.objectPath = path;
+}
+
+// Tag, layer, transform, components, children, overrides of children by path, and the active
+// flag of one entry, onto an object that exists (made empty, or built from a template).
+void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+    ApplyHead(j, o, st, path, overriding);
+    if (const json* kids = ChildrenOf(j, st))
+        for (const json& cj : *kids) Build(cj, &o->GetTransform(), st, path);
+    ApplyTail(j, o, st, path, overriding);
+}
+
+// One object of the file up to its children: made empty or from its template (whole), then its
+// head (see ApplyHead). Null when it cannot be made (the depth is then as it was).
+SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const std::string& parentPath, std::string& path,
+                       bool& fromTemplate) {
     if (!j.is_object()) {
         st.ctx.Warn("an object entry that is not a JSON object");
         return nullptr;
@@ -235,6 +359,8 @@ SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const s
     st.ctx.objectPath = path;
 
     SceneObject* o = nullptr;
+    fromTemplate = false;
+    if (auto it = j.find("template"); it != j.end() && !it->is_string()) st.ctx.Warn("template: expected a template name");
     if (auto it = j.find("template"); it != j.end() && it->is_string()) {
         // A nested template instance: its own objects, then this entry's overrides on top.
         std::shared_ptr<PrefabAsset> pa;
@@ -251,6 +377,7 @@ SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const s
         inner.ctx.file = pa->file;
         inner.source = pa->source;
         inner.ctx.source = pa->source;
+        inner.depth = st.depth;
         o = Build(pa->data, parent, inner, "");
         if (!o) {
             --st.depth;
@@ -267,7 +394,7 @@ SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const s
         };
         inner.ctx.RunDeferred();
         o->SetName(name);
-        st.ctx.objectPath = path;
+        fromTemplate = true;
     } else {
         o = World::Get().CreateObject(name, parent);
     }
@@ -279,41 +406,18 @@ SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const s
         origin->source = st.source;
         o->SetOrigin(std::move(origin));
     }
-
-    // Inactive until the whole file is built: no lifecycle hook may see a half-built tree.
-    if (auto it = j.find("tag"); it != j.end() && it->is_string()) o->SetTag(it->get<std::string>());
-    if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) o->SetLayer(it->get<int>());
-    ReadTransform(j, o, st);
-    if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, o, st);
-    // Everything is built under an inactive holder, so switching the object off now runs no hook
-    // and leaves its children to be built as they would be under it.
-    if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) {
-            if (!it->get<bool>()) o->SetActive(false);
-        } else
-            st.ctx.Warn("active: expected a boolean");
-    }
+    ApplyHead(j, o, st, path, fromTemplate);
     return o;
-}
-
-/// The children array of an object entry, or null (with a warning when it is not an array).
-const json* ChildrenOf(const json& j, BuildState& st) {
-    auto it = j.find("children");
-    if (it == j.end()) return nullptr;
-    if (!it->is_array()) {
-        st.ctx.Warn("children: expected an array");
-        return nullptr;
-    }
-    return &*it;
 }
 
 SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::string& parentPath) {
     std::string path;
-    SceneObject* o = BuildNode(j, parent, st, parentPath, path);
+    bool fromTemplate = false;
+    SceneObject* o = BuildNode(j, parent, st, parentPath, path, fromTemplate);
     if (!o) return nullptr;
     if (const json* kids = ChildrenOf(j, st))
         for (const json& cj : *kids) Build(cj, &o->GetTransform(), st, path);
-    st.ctx.objectPath = path;
+    ApplyTail(j, o, st, path, fromTemplate);
     --st.depth;
     return o;
 }
@@ -370,13 +474,14 @@ SceneObject* ObjectLoader::InstantiateDoc(std::shared_ptr<const json> doc, const
     return o;
 }
 
-int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::string& file, const AssetSource* source) {
+int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::string& file, const AssetSource* source,
+                                   Transform* parent) {
     World& w = World::Get();
     const json& scene = *doc;
     const json* objects = nullptr;
     if (scene.is_object() && scene.contains("objects")) objects = &scene["objects"];
     WR_ERROR_IF_V(!objects || !objects->is_array(), 0, "{}: a scene needs an \"objects\" array", file);
-    SceneObject* holder = w.CreateObject("__loading__");
+    SceneObject* holder = w.CreateObject("__loading__", parent);
     holder->SetActive(false);
     BuildState st;
     st.ctx.file = file;
@@ -389,9 +494,7 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
     st.roots = roots;
     st.ctx.findByPath = [&roots](const std::string& p) { return FindInRoots(roots, p); };
     st.ctx.RunDeferred();
-    for (SceneObject* r : roots) {
-        r->GetTransform().SetParent(nullptr, false);
-    }
+    for (SceneObject* r : roots) r->GetTransform().SetParent(parent, false);
     w.DestroyImmediate(holder);
     for (SceneObject* r : roots)
         if (r->IsActiveInHierarchy()) w.AwakeLoaded(r);
@@ -422,6 +525,11 @@ struct SlicedBuild::State {
         Ref<SceneObject> parent;  // null: a root, under the holder
         std::string parentPath;
         int depth;
+        // The tail of an object already made (overrides, active flag), once its children are.
+        bool tail = false;
+        Ref<SceneObject> self;
+        std::string path;
+        bool fromTemplate = false;
     };
     std::vector<Pending> stack;  // the next object on top: the same order as a build in one go
     std::vector<Ref<SceneObject>> roots;
@@ -455,11 +563,11 @@ SlicedBuild::SlicedBuild(std::shared_ptr<const json> doc, std::string file, cons
             m_failed = true;
             return;
         }
-        for (auto it = objects->rbegin(); it != objects->rend(); ++it) s.stack.push_back({&*it, {}, "", 0});
+        for (auto it = objects->rbegin(); it != objects->rend(); ++it) s.stack.push_back({&*it, {}, "", 0, false, {}, "", false});
         for (const json& o : *objects)
             if (o.is_object()) s.total += CountNodes(o);
     } else {
-        s.stack.push_back({&d, {}, "", 0});
+        s.stack.push_back({&d, {}, "", 0, false, {}, "", false});
         s.total = d.is_object() ? CountNodes(d) : 1;
     }
     World& w = World::Get();
@@ -493,16 +601,25 @@ bool SlicedBuild::Step(uint64_t deadline) {
     while (!s.stack.empty()) {
         State::Pending p = std::move(s.stack.back());
         s.stack.pop_back();
+        if (p.tail) {
+            s.st.depth = p.depth;
+            if (SceneObject* o = p.self.Get()) ApplyTail(*p.node, o, s.st, p.path, p.fromTemplate);
+            continue;
+        }
         SceneObject* parent = p.parent.Get();
         if (p.parent && !parent) continue;  // its parent went away meanwhile
         s.st.depth = p.depth;
         std::string path;
-        SceneObject* o = BuildNode(*p.node, parent ? &parent->GetTransform() : &holder->GetTransform(), s.st, p.parentPath, path);
+        bool fromTemplate = false;
+        SceneObject* o = BuildNode(*p.node, parent ? &parent->GetTransform() : &holder->GetTransform(), s.st, p.parentPath,
+                                   path, fromTemplate);
         ++s.built;
         if (o) {
             if (!parent) s.roots.emplace_back(o);
+            // Below the children on the stack: the same order as a build in one go.
+            s.stack.push_back({p.node, {}, "", s.st.depth, true, o, path, fromTemplate});
             if (const json* kids = ChildrenOf(*p.node, s.st))
-                for (auto it = kids->rbegin(); it != kids->rend(); ++it) s.stack.push_back({&*it, o, path, s.st.depth});
+                for (auto it = kids->rbegin(); it != kids->rend(); ++it) s.stack.push_back({&*it, o, path, s.st.depth, false, {}, "", false});
         }
         if (outOfTime()) return false;
     }

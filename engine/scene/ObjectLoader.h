@@ -6,6 +6,13 @@
 //    "children": [ ... ], "template": "Prefabs/Star"}
 // A scene file is {"objects": [ ... ]}. References are paths inside the same file, resolved after
 // the whole file is built. Bad fields are logged with the file and the object path; the load goes on.
+//
+// An entry with "template" builds the template and then applies itself on top: a component entry
+// of a type the template has sets the fields of the n-th component of that type (the n-th entry of
+// the type), one marked "add": true adds a component, "children" adds objects, and
+//   "overrides": {"Body/Sprite": {"position": [0, 4], "components": [{"type": "UISprite", "spriteName": "x"}]}}
+// applies entries to objects below by name path, inside nested templates too. An override that
+// matches nothing is an error naming the file, the object path and the field.
 
 #include "engine/assets/Asset.h"
 #include "engine/scene/FieldCodec.h"
@@ -30,6 +37,8 @@ struct PrefabRef {
     bool IsSet() const { return !path.empty() || asset; }
     std::shared_ptr<PrefabAsset> Get();
     static bool FromJson(const nlohmann::json& j, PrefabRef& v, LoadContext& ctx, std::string& err);
+    /// For the build-time check: whether the named template exists (loading it).
+    static bool CheckAsset(const PrefabRef& v, std::string& err);
 };
 
 /// Work a load in slices does before it builds: the pictures its file names, loaded ahead so that
@@ -78,9 +87,10 @@ public:
     /// Copies a live object by building it again from the file it came from, with its current
     /// transform; objects built in code are copied by name and transform only.
     static SceneObject* Clone(SceneObject* original, Transform* parent = nullptr);
-    /// Builds every object of a scene file into the active scene. Returns the number of roots.
+    /// Builds every object of a scene file into the active scene (or under parent, where the
+    /// build-time check keeps them inactive). Returns the number of roots.
     static int LoadSceneObjects(std::shared_ptr<const nlohmann::json> scene, const std::string& file,
-                                const AssetSource* source = nullptr);
+                                const AssetSource* source = nullptr, Transform* parent = nullptr);
 
     /// What loads in slices do before they build; set once by the render layer.
     static void SetPreloader(PreloadFactory f);

@@ -26,6 +26,10 @@ struct FieldInfo {
     std::string name;
     /// Reads the JSON value into the field; returns false with an error text when it cannot.
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string&)> read;
+    /// The field's value in canonical JSON; null for references and assets, which have none.
+    std::function<nlohmann::json(const Component&)> write;
+    /// The build-time check of an asset the field names (a template): false when it does not exist.
+    std::function<bool(const Component&, std::string&)> checkAsset;
 };
 
 using MessageHandler = std::function<void(Component&, const MessageArg&)>;
@@ -36,6 +40,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // null for abstract types
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MessageHandler> messages;
+    /// The type overrides a UI event hook (OnPress, OnClick or OnDrag): its object takes taps.
+    bool handlesUIEvents = false;
 
     const TypeInfo* Base() const;
     const FieldInfo* FindField(std::string_view field) const;  ///< searches the base chain too
@@ -62,9 +68,20 @@ public:
     /// Binds a public field to its name in scene files.
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        m_info.fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
-                                     return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
-                                 }});
+        FieldInfo f;
+        f.name = name;
+        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+            return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx, err);
+        };
+        if constexpr (HasWrite<F>)
+            f.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
+        if constexpr (requires(const F& v, std::string& e) {
+                          { F::CheckAsset(v, e) } -> std::same_as<bool>;
+                      })
+            f.checkAsset = [member](const Component& c, std::string& e) {
+                return F::CheckAsset(static_cast<const T&>(c).*member, e);
+            };
+        m_info.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -110,6 +127,10 @@ struct TypeRegistrar {
         TypeInfo& info = TypeRegistry::Instance().Add(T::kTypeName);
         info.baseName = T::Super::kTypeName;
         if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+        // A hook that T (or a base below Component) overrides has a member pointer of that class.
+        info.handlesUIEvents = !std::is_same_v<decltype(&T::OnPress), void (Component::*)(bool)> ||
+                               !std::is_same_v<decltype(&T::OnClick), void (Component::*)()> ||
+                               !std::is_same_v<decltype(&T::OnDrag), void (Component::*)(Vec2)>;
         TypeBuilder<T> b(info);
         fill(b);
     }

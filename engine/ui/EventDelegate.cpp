@@ -1,7 +1,10 @@
 #include "engine/ui/EventDelegate.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace wr {
 
@@ -12,7 +15,25 @@ void EventDelegate::Execute() const {
         callback();
         return;
     }
-    if (SceneObject* o = target.Get()) o->SendMessage(method, arg);
+    SceneObject* o = target.Get();
+    if (!o) return;
+    if (component.empty()) {
+        o->SendMessage(method, arg);
+        return;
+    }
+    Component* c = FindComponent();
+    const TypeInfo* info = c ? c->GetTypeInfo() : nullptr;
+    const MessageHandler* h = info ? info->FindMessage(method) : nullptr;
+    WR_FAIL_IF(!h, "{}: no {}.{} to run", o->Path(), component, method);
+    if (!c->IsDestroying()) (*h)(*c, arg);
+}
+
+Component* EventDelegate::FindComponent() const {
+    SceneObject* o = target.Get();
+    if (!o) return nullptr;
+    for (auto& c : o->GetAllComponents())
+        if (const TypeInfo* info = c->GetTypeInfo(); info && info->IsA(component)) return c.get();
+    return nullptr;
 }
 
 void EventList::Add(std::function<void()> fn) {
@@ -53,8 +74,21 @@ bool EventList::FromJson(const nlohmann::json& j, EventList& v, LoadContext& ctx
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& a = j[i];
         if (!a.is_object() || !a.contains("method") || !a["method"].is_string()) {
-            err = "[" + std::to_string(i) + "]: expected {\"target\": path, \"method\": name}";
+            err = "[" + std::to_string(i) + "]: expected {\"target\": path, \"component\": type, \"method\": name}";
             return false;
+        }
+        if (a.contains("component")) {
+            const auto& c = a["component"];
+            const TypeInfo* info = c.is_string() ? TypeRegistry::Instance().Find(c.get<std::string>()) : nullptr;
+            if (!info) {
+                err = "[" + std::to_string(i) + "]: unknown component type " + c.dump();
+                return false;
+            }
+            if (!info->FindMessage(a["method"].get<std::string>())) {
+                err = "[" + std::to_string(i) + "]: " + c.get<std::string>() + " has no method \"" +
+                      a["method"].get<std::string>() + "\"";
+                return false;
+            }
         }
     }
     v.list.clear();
@@ -64,7 +98,19 @@ bool EventList::FromJson(const nlohmann::json& j, EventList& v, LoadContext& ctx
         v.list.emplace_back();
         EventDelegate& d = v.list.back();
         d.method = a["method"].get<std::string>();
-        if (a.contains("target") && !FieldCodec<Ref<SceneObject>>::Read(a["target"], d.target, ctx, err)) return false;
+        if (a.contains("component")) d.component = a["component"].get<std::string>();
+        // Without a target the action runs on the object the list belongs to.
+        const nlohmann::json target = a.contains("target") ? a["target"] : nlohmann::json(ctx.objectPath);
+        if (!FieldCodec<Ref<SceneObject>>::Read(target, d.target, ctx, err)) return false;
+        if (!d.component.empty()) {
+            const std::string where = ctx.objectPath;
+            EventDelegate* slot = &d;
+            ctx.Defer([&ctx, slot, where] {
+                if (slot->target && !slot->FindComponent())
+                    Log::Warning("{}: {}: {} has no component {} for \"{}\"", ctx.file, where, slot->target->Path(),
+                                 slot->component, slot->method);
+            });
+        }
         if (a.contains("arg")) {
             const auto& g = a["arg"];
             if (g.is_number_integer())

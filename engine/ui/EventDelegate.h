@@ -1,7 +1,11 @@
 #pragma once
-// Actions bound to an event, from a scene file or from code. In a file an action names an
-// object of the same file and a message its components answer:
-//   "onClick": [{"target": "Panel/Door", "method": "Open"}, {"target": "Sound", "method": "Play", "arg": "click"}]
+// Actions bound to an event, from a scene file or from code. In a file an action names an object
+// of the same file (the object the list is on when left out), the component on it and a message
+// that component's type registers:
+//   "onClick": [{"target": "Panel/Door", "component": "Door", "method": "Open"},
+//               {"target": "Sound", "component": "AE_Audio", "method": "Play", "arg": "click"}]
+// The target, the component and the method are checked once the file is built. Without
+// "component" (older files) the message goes to every component of the target that answers it.
 
 #include "engine/core/Object.h"
 #include "engine/scene/FieldCodec.h"
@@ -14,9 +18,11 @@
 namespace wr {
 
 class SceneObject;
+class Component;
 
 struct EventDelegate {
     Ref<SceneObject> target;
+    std::string component;  ///< a type name; empty: every component of target that answers method
     std::string method;
     MessageArg arg;
     std::function<void()> callback;  ///< set from code instead of target and method
@@ -24,6 +30,8 @@ struct EventDelegate {
     /// A callback, or a target that still exists with a method name.
     bool IsValid() const;
     void Execute() const;
+    /// The first component of target that is a `component`, or null.
+    Component* FindComponent() const;
 };
 
 struct EventList {

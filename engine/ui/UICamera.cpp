@@ -96,6 +96,25 @@ DrawKey KeyOf(SceneObject* o) {
     return best;
 }
 
+// Whether a component of the object takes UI events; physics bodies without one let taps through.
+bool HandlesUIEvents(const SceneObject* o) {
+    for (auto& c : o->GetAllComponents())
+        if (const TypeInfo* t = c->GetTypeInfo(); t && t->handlesUIEvents && c->IsEnabled()) return true;
+    return false;
+}
+
+bool InsideQuad(const Vec2 q[4], Vec2 p) {
+    // The corners go round one way; the point is inside when it is on the same side of every edge.
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        pos |= cross > 0;
+        neg |= cross < 0;
+    }
+    return !(pos && neg);
+}
+
 bool InsideClips(SceneObject* o, Vec2 world) {
     if (auto* w = o->GetComponent<UIWidget>()) return w->IsInsideClip(world);
     if (auto* p = o->GetComponentInParent<UIPanel>()) return p->IsVisible(world);
@@ -152,6 +171,7 @@ SceneObject* UICamera::Raycast(Vec2 screen) const {
         const int layer = o->GetLayer();
         if (layer < 0 || layer > 31 || !(mask & (1 << layer))) continue;
         if (!c->OverlapPoint(world) || !InsideClips(o, world)) continue;
+        if (c->usedByPhysics && !HandlesUIEvents(o)) continue;
         const DrawKey k = KeyOf(o);
         if (!best || k > bestKey || (k == bestKey && c->GetId() > bestId)) {
             best = o;
@@ -170,6 +190,37 @@ SceneObject* UICamera::RaycastAll(Vec2 screen, UICamera** hitCamera) {
         }
     if (hitCamera) *hitCamera = GetList().empty() ? nullptr : GetList().front();
     return nullptr;
+}
+
+std::vector<Component*> UICamera::FindWidgetsAt(Vec2 world, std::string_view typeName) {
+    struct Hit {
+        Component* c;
+        DrawKey key;
+        size_t order;  // among equal keys the later widget draws on top
+    };
+    std::vector<Hit> hits;
+    const auto& drawables = RenderSystem::Instance().Drawables();
+    for (size_t i = 0; i < drawables.size(); ++i) {
+        Drawable* d = drawables[i];
+        auto* w = dynamic_cast<UIWidget*>(d);
+        if (!w || !w->ShouldDraw()) continue;
+        SceneObject* o = w->GetGameObject();
+        if (!o || !o->InWorld() || !o->IsActiveInHierarchy()) continue;
+        Vec2 corners[4];
+        w->GetWorldCorners(corners);
+        if (!InsideQuad(corners, world) || !w->IsInsideClip(world)) continue;
+        for (auto& c : o->GetAllComponents())
+            if (const TypeInfo* t = c->GetTypeInfo(); t && t->IsA(typeName)) {
+                hits.push_back({c.get(), w->SortKey(), i});
+                break;
+            }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const Hit& a, const Hit& b) { return a.key != b.key ? b.key < a.key : a.order > b.order; });
+    std::vector<Component*> out;
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(h.c);
+    return out;
 }
 
 const UICamera::MouseOrTouch* UICamera::GetTouch(int fingerId) {
@@ -210,7 +261,7 @@ void UICamera::ProcessEvents(const std::vector<PointerEvent>& events) {
             rec.isMouse = ev.isMouse;
             rec.pos = rec.lastPos = rec.startPos = ev.position;
             UICamera* cam = nullptr;
-            if (s_enabled) {
+            if (s_enabled && !(s_capture && s_capture(ev.position))) {
                 rec.pressed = RaycastAll(ev.position, &cam);
                 rec.pressedCamera = cam;
             }

@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace wr {
@@ -46,7 +48,9 @@ public:
 
     /// The camera this component sits on.
     Camera* GetCamera() const;
-    /// The topmost object with a collider under a screen point, for this camera only.
+    /// The topmost object with a collider under a screen point, for this camera only. A collider
+    /// of the physics world (usedByPhysics) counts only where a component of its object handles
+    /// UI events, so a body in the scene does not swallow taps meant for what lies below it.
     SceneObject* Raycast(Vec2 screenPos) const;
 
     /// The topmost object under the point over every UI camera (highest depth first).
@@ -54,6 +58,21 @@ public:
     static bool IsOverUI(Vec2 screenPos) { return RaycastAll(screenPos) != nullptr; }
     /// Enabled UI cameras, highest camera depth first.
     static std::vector<UICamera*> GetList();
+
+    /// Drop targets: the components of a type (by registered name, bases included) on the drawn
+    /// widgets whose rectangle holds a world point, inside their panels' clips, topmost first.
+    static std::vector<Component*> FindWidgetsAt(Vec2 worldPoint, std::string_view typeName);
+    template <class T>
+    static std::vector<T*> FindWidgetsAt(Vec2 worldPoint) {
+        std::vector<T*> out;
+        for (Component* c : FindWidgetsAt(worldPoint, T::kTypeName))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    /// Something drawn over the UI that takes the pointer where it is (the debug console): a
+    /// finger that goes down where this answers true presses no widget. Null to remove.
+    static void SetPointerCapture(std::function<bool(Vec2 screenPos)> capturedAt) { s_capture = std::move(capturedAt); }
 
     // What the event being delivered is about; valid during OnPress, OnClick and OnDrag.
     static int GetCurrentTouchID() { return s_currentId; }
@@ -80,6 +99,7 @@ private:
     static inline Vec2 s_lastPos{};
     static inline Camera* s_currentCamera = nullptr;
     static inline bool s_enabled = true;
+    static inline std::function<bool(Vec2)> s_capture;
 };
 
 }  // namespace wr

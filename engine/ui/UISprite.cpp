@@ -219,4 +219,9 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
     EmitMapped(ctx, atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), m, r, mapped, pts, idx, c);
 }
 
+void UISprite::CheckAssets(std::vector<std::string>& problems) const {
+    if (atlas && !spriteName.empty() && !atlas->Find(spriteName))
+        problems.push_back("UISprite.spriteName: atlas \"" + atlas.name + "\" has no sprite \"" + spriteName + "\"");
+}
+
 }  // namespace wr

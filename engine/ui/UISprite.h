@@ -34,6 +34,7 @@ public:
     /// width and height become the sprite's size in pixels.
     void MakePixelPerfect() override;
     bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
+    void CheckAssets(std::vector<std::string>& problems) const override;
 
 protected:
     void OnFill(DrawContext& ctx, const Affine2& localToPixels, Color tint) override;

@@ -109,10 +109,24 @@ MgrScene* App::Scene() {
 void App::SetScene(MgrScene* scene) {
     WR_ERROR_IF(!scene, "MgrScene Error!");
     Instance();
+    // A scene's own manager may wake after its back-key handler, which then met a default
+    // manager made on demand: the handler moves over to the scene's own one.
+    if (MgrScene* old = s_scene.Get(); old && old != scene && !scene->GetViewRegistry())
+        scene->m_viewRegistry = old->m_viewRegistry;
     s_scene = scene;
 }
 
 void MgrScene::Awake() { App::SetScene(this); }
+
+ViewRegistry* MgrScene::GetViewRegistry() const {
+    Component* c = m_viewRegistry.Get();
+    return c && !c->IsDestroying() ? dynamic_cast<ViewRegistry*>(c) : nullptr;
+}
+
+void MgrScene::SetViewRegistry(Component* registry) {
+    WR_FAIL_IF(registry && !dynamic_cast<ViewRegistry*>(registry), "{} keeps no view list", registry->TypeName());
+    m_viewRegistry = registry;
+}
 
 void App::Awake() {
     if (!s_instance) s_instance = this;

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
+#include "game/app/ViewRegistry.h"
 
 #include <string>
 
@@ -96,6 +97,16 @@ class MgrScene : public Component {
     WR_COMPONENT(MgrScene, Component)
 public:
     void Awake() override;
+
+    /// The scene's back-key handler, which records the views opened over the scene; null when
+    /// the scene has none (or it is gone).
+    ViewRegistry* GetViewRegistry() const;
+    /// Called by the handler when it wakes; the component must also be a ViewRegistry.
+    void SetViewRegistry(Component* registry);
+
+private:
+    friend class App;
+    Ref<Component> m_viewRegistry;
 };
 
 }  // namespace wr

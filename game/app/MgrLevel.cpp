@@ -399,9 +399,8 @@ void MgrLevel::Teardown() {
     m_tornDown = true;
     if (MgrAudio* audio = App::Audio()) audio->ClearAll();
     if (MgrBundle* bundle = App::Bundle()) bundle->UnloadAll(true);
-    // This also cancels any pending clear of the loading flag; this transition owns the flag now.
+    // Pending clears of the loading flag run on: the flag stays set while this transition runs.
     if (MgrTool* tool = App::Tool()) tool->Reset();
-    m_pendingFlagClears = 0;
 
     std::vector<Ref<Component>> widgets;
     for (SceneObject* root : World::Get().AllRoots()) CollectWidgets(root, widgets);
@@ -420,18 +419,16 @@ void MgrLevel::CloseSceneBundle() {
 
 void MgrLevel::OnSceneLoaded(const std::string&) {
     ++m_pendingFlagClears;
-    Ref<MgrLevel> self(this);
-    auto clear = [self] {
-        if (MgrLevel* level = self.Get()) {
-            level->m_pendingFlagClears = std::max(0, level->m_pendingFlagClears - 1);
-            level->MaybeClearLoadingFlag();
-        }
-    };
-    if (MgrTool* tool = App::Tool())
-        tool->DelayInvoke(kFlagClearDelay, clear, false);
-    else
-        clear();
+    // Our own routine, not a delayed call of MgrTool: anybody may reset MgrTool (every teardown
+    // does), and a clear it dropped would leave the flag set and every later request refused.
+    StartRoutine(ClearFlagLater());
     ReleaseUnused();
+}
+
+Routine MgrLevel::ClearFlagLater() {
+    co_await Wait::Seconds(kFlagClearDelay);
+    m_pendingFlagClears = std::max(0, m_pendingFlagClears - 1);
+    MaybeClearLoadingFlag();
 }
 
 void MgrLevel::MaybeClearLoadingFlag() {

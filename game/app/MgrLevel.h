@@ -97,6 +97,7 @@ private:
     void Teardown();
     void CloseSceneBundle();
     void OnSceneLoaded(const std::string& name);
+    Routine ClearFlagLater();
     void MaybeClearLoadingFlag();
 
     bool m_loading = false;

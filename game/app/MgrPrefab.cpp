@@ -1,6 +1,7 @@
 #include "game/app/MgrPrefab.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/World.h"
@@ -8,11 +9,6 @@
 #include "game/app/App.h"
 #include "game/parent/NumLockView.h"
 #include "game/util/MgrTool.h"
-
-#if __has_include("game/screens/QuitApp.h")
-#include "game/screens/QuitApp.h"
-#define WR_HAS_QUIT_APP 1
-#endif
 
 namespace wr {
 
@@ -36,6 +32,7 @@ void MgrPrefab::DestroyView(SceneObject* view, float delay) {
 }
 
 void MgrPrefab::NoteOpened(SceneObject* view, const std::string& path) {
+    if (!view) return;
     std::erase_if(m_open, [](const auto& v) { return !v.first; });
     m_open.emplace_back(Ref<SceneObject>(view), path);
     TraceAt("view open " + path);
@@ -71,12 +68,31 @@ SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<Pref
     return view;
 }
 
-SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
-    auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
-    if (!prefab) return nullptr;
+std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     std::vector<UIRoot*> roots;
     for (UIRoot* r : UIRoot::GetList())
         if (r && r->GetGameObject() && r->GetGameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
+    return roots;
+}
+
+void MgrPrefab::CloseView(SceneObject* view) {
+    if (!view || view->IsDestroying()) return;
+    if (MgrPrefab* prefab = App::Prefab())
+        prefab->DestroyView(view, 0);
+    else
+        World::Get().Destroy(view);
+}
+
+void MgrPrefab::RegisterView(SceneObject* view) {
+    if (!view) return;
+    if (MgrScene* scene = App::Scene())
+        if (ViewRegistry* views = scene->GetViewRegistry()) views->RegisterView(view);
+}
+
+SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
+    auto prefab = Resources::Load<PrefabAsset>(kNumberGatePath);
+    if (!prefab) return nullptr;
+    const std::vector<UIRoot*> roots = LiveRoots();
     if (roots.empty()) {
         Log::Info("scenes is no UI Root !");
         return nullptr;
@@ -87,13 +103,34 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
         if (!view) return nullptr;
         NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
-#ifdef WR_HAS_QUIT_APP
-        if (auto* back = World::Get().FindObjectOfType<QuitApp>()) back->RegisterView(view);
-#endif
+        RegisterView(view);
         return view;
     }
     Log::Info("sences is UIRoot name is not UI Root !");
     return nullptr;
+}
+
+SceneObject* MgrPrefab::OpenView(const std::string& path) {
+    auto prefab = Resources::Load<PrefabAsset>(path);
+    WR_FAIL_IF_V(!prefab, nullptr, "no view template \"{}\"", path);
+    const std::vector<UIRoot*> roots = LiveRoots();
+    if (roots.empty()) {
+        Log::Info("scenes is no UI Root !");
+        return nullptr;
+    }
+    SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
+    NoteOpened(view, path);
+    RegisterView(view);
+    return view;
+}
+
+SceneObject* MgrPrefab::OpenViewAtTop(const std::string& path) {
+    auto prefab = Resources::Load<PrefabAsset>(path);
+    WR_FAIL_IF_V(!prefab, nullptr, "no view template \"{}\"", path);
+    SceneObject* view = ObjectLoader::Instantiate(prefab);
+    NoteOpened(view, path);
+    RegisterView(view);
+    return view;
 }
 
 }  // namespace wr

@@ -35,6 +35,10 @@ public:
     /// Sets `language` and activates the current language's objects; the others stay as they are.
     virtual void ApplyLanguage();
 
+    /// The back key is about to destroy this view (it is the topmost): undo what the view holds
+    /// beyond itself, such as a stopped game clock or a paused promotion cycle.
+    virtual void OnBackKeyClose() {}
+
     /// The bare code of a language value: the language table's code without its "not supported
     /// yet" suffix; "EN" for English and for anything outside the table.
     static std::string CodeFor(int languageValue);

@@ -2,11 +2,14 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UICamera.h"
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 
@@ -76,11 +79,26 @@ bool DebugGui::CreateContext() {
     Engine& engine = Engine::Get();
     if (engine.Window() && !engine.Headless()) m_platform = ImGui_ImplSDL2_InitForSDLRenderer(engine.Window());
     m_ready = true;
+    // A tap on a panel is the panel's, not the widget's below it.
+    UICamera::SetPointerCapture([this](Vec2 screen) { return CapturesPointer(screen); });
     return true;
+}
+
+bool DebugGui::CapturesPointer(Vec2 screen) const {
+    if (!m_ready) return false;
+    // ImGui's own capture (an item held, a window under the mouse), where it sees the mouse.
+    if (m_platform && ImGui::GetIO().WantCaptureMouse) return true;
+    // The windows of the last frame, in window points (y down), for fingers and headless runs.
+    const Vec2 w = Input::ScreenToWindow(screen);
+    for (const ImGuiWindow* win : GImGui->Windows)
+        if (win->WasActive && !win->Hidden && !(win->Flags & ImGuiWindowFlags_NoMouseInputs) && win->Rect().Contains({w.x, w.y}))
+            return true;
+    return false;
 }
 
 void DebugGui::Shutdown() {
     if (!m_ready) return;
+    UICamera::SetPointerCapture(nullptr);
     if (m_inFrame) ImGui::EndFrame();
     m_inFrame = false;
     if (m_platform) ImGui_ImplSDL2_Shutdown();

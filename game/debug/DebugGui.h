@@ -9,6 +9,7 @@
 //   if (DebugGui::Instance().BeginPanelFrame()) { ImGui::Begin("x"); ...; ImGui::End(); DebugGui::Instance().EndPanelFrame(); }
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ public:
     bool Ready() const { return m_ready; }
     /// Whether the font in use has a glyph for the code point (false before the first frame).
     bool HasGlyph(unsigned int codepoint) const;
+    /// Whether a panel drawn in the last frame lies under a screen point (screen pixels, y up), or
+    /// ImGui holds the mouse: the UI camera then presses nothing there.
+    bool CapturesPointer(Vec2 screen) const;
     /// Triangles drawn in the last drawn frame, for tests.
     int GetLastTriangleCount() const { return m_lastTriangles; }
 

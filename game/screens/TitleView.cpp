@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenScale.h"
-#include "engine/ui/UIEventListener.h"
 #include "game/app/App.h"
 #include "game/app/MgrLanguage.h"
 #include "game/app/MgrLevel.h"
@@ -19,7 +18,8 @@ WR_REGISTER_COMPONENT(TitleView) {
         .Field("_TitlePartA", &TitleView::_TitlePartA)
         .Field("_TitlePartB", &TitleView::_TitlePartB)
         .Field("_TitlePartC", &TitleView::_TitlePartC)
-        .Field("_Wheel", &TitleView::_Wheel);
+        .Field("_Wheel", &TitleView::_Wheel)
+        .Message("OnPlay", &TitleView::OnPlay);
 }
 
 namespace {
@@ -55,16 +55,9 @@ void TitleView::Start() {
             tool->DelayInvoke(3 * kAppearStepSec, [wheel] { Appear(wheel); });
         }
     }
-
-    if (SceneObject* play = Play.Get()) {
-        Ref<TitleView> self(this);
-        UIEventListener::Get(play).onClick = [self](SceneObject* tapped) {
-            if (TitleView* view = self.Get()) view->OnPlay(tapped);
-        };
-    }
 }
 
-void TitleView::OnPlay(SceneObject* tapped) {
+void TitleView::OnPlay() {
     if (m_pressed) return;
     m_pressed = true;
     if (SceneObject* play = Play.Get())
@@ -74,7 +67,7 @@ void TitleView::OnPlay(SceneObject* tapped) {
             World::Get().Destroy(pulse);
         }
     if (MgrAudio* audio = App::Audio()) audio->Play("play_press", false, 1, 1);
-    if (MgrTool* tool = App::Tool()) tool->PressBounce(tapped, 0, false);
+    if (MgrTool* tool = App::Tool()) tool->PressBounce(Play.Get(), 0, false);
     if (MgrLevel* level = App::Level()) level->LoadScene("select", 1, SceneLoadType::LoadingCacheStreamFadeAsync);
 }
 

@@ -23,11 +23,13 @@ public:
     static constexpr float kAppearStepSec = 0.3f;
 
     void Start() override;
+    /// The play button's tap, wired in the scene: the first one bounces the button and leaves
+    /// for the vehicle selection; later ones do nothing.
+    void OnPlay();
 
     bool IsPressed() const { return m_pressed; }
 
 private:
-    void OnPlay(SceneObject* tapped);
     bool m_pressed = false;
 };
 

@@ -36,6 +36,18 @@ DragMainPanel::DragMainPanel() {
     wantsLateUpdate = false;
 }
 
+Vec2 DragMainPanel::MaskedScale() const {
+    switch (dragDirection) {
+        case DragDirection::Horizontal:
+            return {dragScale.x, 0};
+        case DragDirection::Vertical:
+            return {0, dragScale.y};
+        case DragDirection::Normal:
+            break;
+    }
+    return dragScale;
+}
+
 Transform* DragMainPanel::Target() const { return dragTarget ? &dragTarget->GetTransform() : &GetTransform(); }
 
 void DragMainPanel::Start() {
@@ -51,17 +63,7 @@ void DragMainPanel::Start() {
     MinLimit = minBorder - Vec2{bufferLength, bufferLength};
     MaxLimit = maxBorder + Vec2{bufferLength, bufferLength};
     SoftLength = bufferLength * 1.1f;
-    switch (dragDirection) {
-        case DragDirection::Horizontal:
-            m_dragScale = {dragScale.x, 0};
-            break;
-        case DragDirection::Vertical:
-            m_dragScale = {0, dragScale.y};
-            break;
-        case DragDirection::Normal:
-            m_dragScale = dragScale;
-            break;
-    }
+    m_dragScale = MaskedScale();
 }
 
 void DragMainPanel::PlayTweenTo(Vec2 local) {
@@ -127,15 +129,16 @@ void DragMainPanel::Update() {
     if (!canDrag) return;
     Transform* t = Target();
     CurrentPos = t->GetLocalPosition();
+    // From the direction mask every frame: the full ratio inside the rectangle, damped beyond it,
+    // and always 0 on an axis the direction does not move.
+    m_dragScale = MaskedScale();
     if (bufferLength > 0) {
-        if (CurrentPos.x > maxBorder.x)
-            m_dragScale.x = dragScale.x * (1 - math::Clamp01((CurrentPos.x - maxBorder.x) / SoftLength));
-        else if (CurrentPos.x < minBorder.x)
-            m_dragScale.x = dragScale.x * (1 - math::Clamp01((minBorder.x - CurrentPos.x) / SoftLength));
-        if (CurrentPos.y > maxBorder.y)
-            m_dragScale.y = dragScale.y * (1 - math::Clamp01((CurrentPos.y - maxBorder.y) / SoftLength));
-        else if (CurrentPos.y < minBorder.y)
-            m_dragScale.y = dragScale.y * (1 - math::Clamp01((minBorder.y - CurrentPos.y) / SoftLength));
+        auto damp = [this](float pos, float lo, float hi) {
+            const float out = pos > hi ? pos - hi : (pos < lo ? lo - pos : 0);
+            return 1 - math::Clamp01(out / SoftLength);
+        };
+        m_dragScale.x *= damp(CurrentPos.x, minBorder.x, maxBorder.x);
+        m_dragScale.y *= damp(CurrentPos.y, minBorder.y, maxBorder.y);
     }
     t->SetLocalPosition(
         {math::Clamp(CurrentPos.x, MinLimit.x, MaxLimit.x), math::Clamp(CurrentPos.y, MinLimit.y, MaxLimit.y), 0});

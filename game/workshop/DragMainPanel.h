@@ -44,6 +44,8 @@ public:
     void OnDrag(Vec2 deltaPixels) override;
 
 private:
+    /// dragScale with the axes the direction does not move set to 0.
+    Vec2 MaskedScale() const;
     Transform* Target() const;
     void PlayTweenTo(Vec2 local);
 };

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace wr {
 namespace {
@@ -42,6 +43,7 @@ public:
     Ref<SceneObject> other;
     Ref<Target> target;
     std::vector<Ref<SceneObject>> list;
+    std::array<Ref<Target>, 2> pair;
     PrefabRef prefab;
     bool awokeWithFields = false;
     void Awake() override { awokeWithFields = count != -1 && (!other.Get() || other->GetName() == "Other"); }
@@ -61,6 +63,7 @@ WR_REGISTER_COMPONENT(Fields) {
         .Field("other", &Fields::other)
         .Field("target", &Fields::target)
         .Field("list", &Fields::list)
+        .Field("pair", &Fields::pair)
         .Field("prefab", &Fields::prefab);
 }
 
@@ -99,6 +102,7 @@ TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
                             {"other", {{"ref", "Holder/Other"}}},
                             {"target", "Other"},
                             {"list", {"Holder/Other", "Holder/Off"}},
+                            {"pair", {"Holder/Other"}},
                             {"prefab", "Prefabs/Nothing"}});
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->count, 7);
@@ -120,6 +124,9 @@ TEST(ObjectLoader, EveryFieldKindReadsAndReferencesResolveBeforeAwake) {
     ASSERT_EQ(f->list.size(), 2u);
     EXPECT_EQ(f->list[1]->GetName(), "Off");
     EXPECT_FALSE(f->list[1]->IsActiveSelf());
+    ASSERT_TRUE(f->pair[0]) << "a reference in a fixed-size array resolves into the field itself";
+    EXPECT_EQ(f->pair[0]->hits, 4);
+    EXPECT_FALSE(f->pair[1]);
     EXPECT_EQ(f->prefab.path, "Prefabs/Nothing");
     EXPECT_TRUE(f->awokeWithFields);
     EXPECT_EQ(f->other->GetTag(), "Player");
@@ -214,6 +221,133 @@ TEST(ObjectLoader, TemplatesNestAndCloneFromTheirFile) {
         EXPECT_NE(copy->FindChild("Glow"), nullptr);
         EXPECT_EQ(copy->GetTransform().GetLocalPosition(), Vec3(7, 1, 0));
         EXPECT_NE(copy->GetComponent<Target>(), big->GetComponent<Target>());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// One instance per case, of a part template (two Targets and a child "Sprite") or of a crate that
+// nests the part as "Body"; each case checks the built object or the error it logs.
+TEST(ObjectLoader, TemplateInstancesOverrideFieldsChildrenAndNestedTemplates) {
+    const std::string dir = test::MakeTempDir("wr-res");
+    std::filesystem::create_directories(dir + "/Prefabs");
+    std::ofstream(dir + "/Prefabs/Part.prefab.json")
+        << json{{"name", "Part"},
+                {"components", {{{"type", "Target"}, {"hits", 1}}, {{"type", "Target"}, {"hits", 2}}}},
+                {"children", {{{"name", "Sprite"}, {"position", {1, 1}}, {"components", {{{"type", "Target"}, {"hits", 5}}}}}}}}
+               .dump();
+    std::ofstream(dir + "/Prefabs/Crate.prefab.json")
+        << json{{"name", "Crate"}, {"children", {{{"name", "Body"}, {"template", "Prefabs/Part"}}}}}.dump();
+
+    auto hits = [](SceneObject* o) {
+        std::vector<int> v;
+        if (o)
+            for (Target* t : o->GetComponents<Target>()) v.push_back(t->hits);
+        return v;
+    };
+    using Hits = std::vector<int>;
+    struct Case {
+        const char* what;
+        json entry;
+        std::function<void(SceneObject*)> expect;
+        const char* error = nullptr;  // a part of the logged error, after the file and "Holder"
+    };
+    const Case cases[] = {
+        {"a field of the first component of a type",
+         {{"template", "Prefabs/Part"}, {"components", {{{"type", "Target"}, {"hits", 7}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o), (Hits{7, 2}));
+         }},
+        {"the n-th entry of a type sets the n-th component",
+         {{"template", "Prefabs/Part"}, {"components", {{{"type", "Target"}}, {{"type", "Target"}, {"hits", 9}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o), (Hits{1, 9}));
+         }},
+        {"a child by name",
+         {{"template", "Prefabs/Part"},
+          {"overrides", {{"Sprite", {{"position", {3, 0}}, {"components", {{{"type", "Target"}, {"hits", 8}}}}}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o->FindChild("Sprite")), (Hits{8}));
+             EXPECT_EQ(o->FindChild("Sprite")->GetTransform().GetLocalPosition(), Vec3(3, 0, 0));
+             SceneObject* copy = ObjectLoader::Clone(o);
+             EXPECT_EQ(hits(copy->FindChild("Sprite")), (Hits{8})) << "a clone is built with its overrides";
+         }},
+        {"inside a nested template, by path",
+         {{"template", "Prefabs/Crate"},
+          {"overrides",
+           {{"Body", {{"components", {{{"type", "Target"}, {"add", false}, {"hits", 4}}}}}},
+            {"Body/Sprite", {{"active", false}, {"components", {{{"type", "Target"}, {"hits", 6}}}}}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o->FindChild("Body")), (Hits{4, 2}));
+             EXPECT_EQ(hits(o->FindChild("Body/Sprite")), (Hits{6}));
+             EXPECT_FALSE(o->FindChild("Body/Sprite")->IsActiveSelf());
+         }},
+        {"an entry marked as an addition adds one",
+         {{"template", "Prefabs/Part"}, {"components", {{{"type", "Target"}, {"add", true}, {"hits", 3}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o), (Hits{1, 2, 3}));
+         }},
+        {"a type the template lacks is added, as before overrides existed",
+         {{"template", "Prefabs/Part"},
+          {"components", {{{"type", "Fields"}, {"count", 2}}}},
+          {"children", {{{"name", "Sprite"}}}}},
+         [&](SceneObject* o) {
+             ASSERT_NE(o->GetComponent<Fields>(), nullptr);
+             EXPECT_EQ(o->GetComponent<Fields>()->count, 2);
+             EXPECT_EQ(o->GetTransform().GetChildCount(), 2) << "children are additions";
+         }},
+        {"more entries of a type than the template has",
+         {{"template", "Prefabs/Part"},
+          {"components", {{{"type", "Target"}}, {{"type", "Target"}}, {{"type", "Target"}, {"hits", 1}}}}},
+         [&](SceneObject* o) {
+             EXPECT_EQ(hits(o), (Hits{1, 2})) << "nothing is added";
+         },
+         "Target: override #3 matches nothing"},
+        {"a child that does not exist",
+         {{"template", "Prefabs/Part"}, {"overrides", {{"Sprit", {{"position", {3, 0}}}}}}},
+         [&](SceneObject* o) { EXPECT_EQ(o->FindChild("Sprit"), nullptr); },
+         "overrides: \"Sprit\" matches no object"},
+        {"a path that ends inside a nested template at nothing",
+         {{"template", "Prefabs/Crate"}, {"overrides", {{"Body/Sprite/Glow", {{"active", false}}}}}},
+         [&](SceneObject* o) { EXPECT_TRUE(o->FindChild("Body/Sprite")->IsActiveSelf()); },
+         "\"Body/Sprite/Glow\" matches no object"},
+    };
+    test::HarnessConfig cfg;
+    cfg.resourcesDir = dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(cfg);
+        json entry = c.entry;
+        entry["name"] = "Holder";
+        ObjectLoader::LoadSceneObjects(std::make_shared<json>(json{{"objects", {entry}}}), "test.scene.json");
+        SceneObject* o = World::Get().Find("Holder");
+        ASSERT_NE(o, nullptr);
+        c.expect(o);
+        bool logged = false;
+        for (const auto& e : Log::Captured())
+            if (e.level == LogLevel::Error && c.error && e.text.find("test.scene.json: Holder") != std::string::npos &&
+                e.text.find(c.error) != std::string::npos)
+                logged = true;
+        if (c.error)
+            EXPECT_TRUE(logged) << "no error naming the file, \"Holder\" and " << c.error;
+        else
+            EXPECT_EQ(h.CountLog("test.scene.json"), 0) << h.LogTexts().front();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ObjectLoader, ATemplateThatContainsItselfStopsAtTheDepthLimit) {
+    const std::string dir = test::MakeTempDir("wr-res");
+    std::filesystem::create_directories(dir + "/Prefabs");
+    std::ofstream(dir + "/Prefabs/Loop.prefab.json")
+        << json{{"name", "Loop"}, {"children", {{{"name", "Again"}, {"template", "Prefabs/Loop"}}}}}.dump();
+    test::HarnessConfig cfg;
+    cfg.resourcesDir = dir;
+    {
+        Harness h(cfg);
+        SceneObject* o = ObjectLoader::Instantiate(Resources::Load<PrefabAsset>("Prefabs/Loop"));
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(h.LogContains("objects nested too deep"));
+        EXPECT_LT(World::Get().ObjectCount(), 100u);
     }
     std::filesystem::remove_all(dir);
 }

@@ -46,6 +46,14 @@ public:
 
 WR_REGISTER_COMPONENT(EventRecorder) { t.Message("Answer", &EventRecorder::Answer); }
 
+/// A second type that answers the same message.
+class EchoRecorder : public EventRecorder {
+    WR_COMPONENT(EchoRecorder, EventRecorder)
+public:
+    void Echo() { log.emplace_back("echo"); }
+};
+WR_REGISTER_COMPONENT(EchoRecorder) { t.Message("Answer", &EchoRecorder::Echo); }
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -226,6 +234,80 @@ TEST(UIEvents, ListenersFromCodeAndFromSceneFiles) {
     // Without an object there is nothing to listen to: a log line, no crash.
     UIEventListener::Get(nullptr).onClick = [](SceneObject*) {};
     EXPECT_GE(s.h.CountLog("no object"), 1);
+}
+
+TEST(UIEvents, ClickActionsNameTheComponentAndTheMethod) {
+    Scene s;
+    // "Both" has an EventRecorder and an EchoRecorder, which answer "Answer" each their own way.
+    const auto doc = nlohmann::json::parse(R"({
+      "name": "Menu", "layer": 0, "children": [
+        {"name": "Button", "components": [
+          {"type": "UISprite", "atlas": "common", "spriteName": "white", "width": 100, "height": 100, "depth": 50},
+          {"type": "BoxCollider2D", "size": [100, 100], "usedByPhysics": false},
+          {"type": "EventRecorder"},
+          {"type": "UIEventListener", "onClick": [
+            {"target": "Menu/Both", "component": "EchoRecorder", "method": "Answer"},
+            {"target": "Menu/Both", "method": "Answer"},
+            {"component": "EventRecorder", "method": "Answer"}]}]},
+        {"name": "Both", "components": [{"type": "EventRecorder"}, {"type": "EchoRecorder"}]}]})");
+    SceneObject* menu = ObjectLoader::Instantiate(doc, "menu.json", &s.ui.root->GetTransform());
+    ASSERT_NE(menu, nullptr);
+    menu->GetTransform().SetLocalPosition({300, -200, 0});
+    SceneObject* both = menu->FindChild("Both");
+    s.in.Tap(s.ui.Screen({300, -200}));
+    EXPECT_EQ(both->GetComponent<EchoRecorder>()->log, (Log{"echo", "echo"})) << "named, then by message to all";
+    EXPECT_EQ(both->GetComponents<EventRecorder>()[0]->log, (Log{"answered"})) << "only the message to all";
+    EXPECT_EQ(menu->FindChild("Button")->GetComponent<EventRecorder>()->log, (Log{"down", "up", "click", "answered"}))
+        << "without a target the action runs on its own object";
+    EXPECT_EQ(s.h.CountLog("menu.json"), 0);
+
+    struct Case {
+        const char* action;
+        const char* logged;
+    };
+    const Case bad[] = {
+        {R"({"target": "Menu/Both", "component": "EchoRecorder", "method": "Shout"})", "EchoRecorder has no method \"Shout\""},
+        {R"({"target": "Menu/Both", "component": "Nonsense", "method": "Answer"})", "unknown component type \"Nonsense\""},
+        {R"({"target": "Menu/Button", "component": "EchoRecorder", "method": "Answer"})", "has no component EchoRecorder"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.action);
+        s.h.ClearLog();
+        auto d = doc;
+        d["children"][0]["components"][3]["onClick"] = nlohmann::json::array({nlohmann::json::parse(c.action)});
+        ASSERT_NE(ObjectLoader::Instantiate(d, "bad.json", &s.ui.root->GetTransform()), nullptr);
+        bool found = false;
+        for (const auto& line : s.h.LogTexts())
+            found |= line.find("bad.json: Menu/Button") != std::string::npos && line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(found) << "no line with the file, the object path and: " << c.logged;
+    }
+}
+
+TEST(UIEvents, BodiesWithoutAHandlerLetTapsThroughAndDropTargetsComeTopmostFirst) {
+    Scene s;
+    // A physics body drawn over both buttons, with nothing on it that takes UI events.
+    UISprite* body = s.ui.Sprite("body", {0, 0}, 400, 200, {0, 1, 0, 1}, 5);
+    auto* box = body->GetGameObject()->AddComponent<BoxCollider2D>();
+    box->size = {400, 200};
+    ASSERT_TRUE(box->usedByPhysics);
+    s.in.Tap(s.overlap);
+    EXPECT_EQ(s.frontRec->log, (Log{"down", "up", "click"})) << "the tap goes through the body to the button";
+    EXPECT_TRUE(s.backRec->log.empty());
+
+    // A body that handles taps takes them.
+    auto* bodyRec = body->GetGameObject()->AddComponent<EventRecorder>();
+    s.in.Tap(s.overlap);
+    EXPECT_EQ(bodyRec->log, (Log{"down", "up", "click"}));
+    EXPECT_EQ(s.frontRec->log.size(), 3u);
+
+    const Vec2 world = s.ui.camera->ScreenToWorldPoint({s.overlap.x, s.overlap.y, 0}).GetXY();
+    EXPECT_EQ(UICamera::FindWidgetsAt<EventRecorder>(world), (std::vector<EventRecorder*>{bodyRec, s.frontRec, s.backRec}));
+    const Vec2 backOnly = s.ui.camera->ScreenToWorldPoint({s.backOnly.x, s.backOnly.y, 0}).GetXY();
+    EXPECT_EQ(UICamera::FindWidgetsAt<UISprite>(backOnly), (std::vector<UISprite*>{body, s.back}));
+    const Vec2 nowhere = s.ui.camera->ScreenToWorldPoint({s.nowhere.x, s.nowhere.y, 0}).GetXY();
+    EXPECT_TRUE(UICamera::FindWidgetsAt<EventRecorder>(nowhere).empty());
+    s.front->GetGameObject()->SetActive(false);
+    EXPECT_EQ(UICamera::FindWidgetsAt<EventRecorder>(world), (std::vector<EventRecorder*>{bodyRec, s.backRec}));
 }
 
 TEST(UIEvents, MouseIsFingerZeroAndLayersMaskEvents) {

@@ -93,6 +93,18 @@ TEST(MgrLevel, TwoRequestsInOneFrameStartOneTransitionAndTheFlagClearsAfterTheLo
     EXPECT_TRUE(run.level->LoadScene("lvA", 0, SceneLoadType::Default));
 }
 
+TEST(MgrLevel, AResetOfMgrToolJustAfterALoadDoesNotKeepTheFlagSet) {
+    LevelRun run(AssetType::Resource);
+    ASSERT_TRUE(run.level->LoadScene("lvB", 0, SceneLoadType::Default));
+    ASSERT_TRUE(run.h->RunUntil([] { return Active() == "lvB"; }, 2));
+    // A screen that resets the delayed calls in its first moments (0.1 s after the load).
+    run.h->RunFor(0.1);
+    ASSERT_TRUE(run.level->IsLoading());
+    App::Tool()->Reset();
+    ASSERT_TRUE(run.Settle(2)) << "the flag cleared on its own";
+    EXPECT_TRUE(run.level->LoadScene("lvA", 0, SceneLoadType::Default));
+}
+
 TEST(MgrLevel, ZeroDelayStartsOnTheNextFrame) {
     for (SceneLoadType type : {SceneLoadType::Default, SceneLoadType::FadeAsync}) {
         SCOPED_TRACE(EnumName(type));

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace wr {
 namespace {
 
@@ -73,8 +75,9 @@ TEST(MgrPrefabNumberGate, WrongRootNameOrNoRootOpensNothing) {
 }
 
 TEST(MgrPrefabNumberGate, MissingTemplateOpensNothingAndSaysNothing) {
-    HarnessConfig cfg;
-    cfg.sets = {{"_ExportModel", "Debug"}};
+    TempResources res;
+    std::filesystem::remove(res.dir + "/" + MgrPrefab::kNumberGatePath + ".prefab.json");
+    HarnessConfig cfg = WithFixtures(res);
     Harness h(cfg);
     MakeUIRoot("UI Root", 5);
     h.ClearLog();

@@ -1,16 +1,23 @@
 #include "game/debug/TestConsole.h"
 
 #include "engine/app/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIEventListener.h"
+#include "engine/ui/UISprite.h"
 #include "game/app/App.h"
 #include "game/app/MgrLanguage.h"
 #include "game/app/MgrLevel.h"
 #include "game/debug/DebugGui.h"
 #include "game/debug/QuickTest.h"
 #include "tests/support/Harness.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/UiScene.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 namespace wr {
 namespace {
@@ -41,6 +48,24 @@ TEST(TestConsole, TheDebugModelMakesItFromTheRootsTemplateAndItShowsTheLanguage)
     SceneManager::LoadScene("splash");
     h.RunFrames(2);
     EXPECT_EQ(World::Get().FindObjectOfType<TestConsole>(), c) << "survives scene changes";
+}
+
+TEST(TestConsole, ATapOnThePanelDoesNotPressTheWidgetBelowIt) {
+    Harness h(Debug(Bit(LanguageType::English)));
+    ASSERT_NE(Console(h), nullptr);
+    test::UiScene ui = test::UiScene::Make();
+    UISprite* under = ui.Button("Under", {0, 0}, 1400, 768, Color::White(), 1);  // the whole screen
+    int clicks = 0;
+    UIEventListener::Get(under->GetGameObject()).onClick = [&](SceneObject*) { ++clicks; };
+    h.RunFrames(2);  // the panel has been laid out
+    const ImGuiWindow* panel = ImGui::FindWindowByName("Test Console");
+    ASSERT_NE(panel, nullptr);
+    const ImVec2 mid = panel->Rect().GetCenter();
+    test::InputDriver input(h);
+    input.Tap(Input::WindowToScreen(mid.x, mid.y));
+    EXPECT_EQ(clicks, 0) << "the panel took the tap";
+    input.Tap(Input::WindowToScreen(900, 700));
+    EXPECT_EQ(clicks, 1) << "beside the panel the widget is pressed";
 }
 
 TEST(TestConsole, ReleaseModelMakesNoConsole) {

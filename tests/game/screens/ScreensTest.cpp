@@ -15,6 +15,7 @@
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/Logo.h"
 #include "game/screens/TitleView.h"
+#include "game/util/MgrTool.h"
 #include "tests/support/Harness.h"
 #include "tests/support/InputDriver.h"
 
@@ -169,9 +170,13 @@ TEST(Screens, TwoQuickTapsOnPlayStartOneTransitionAndOnePress) {
     EXPECT_TRUE(view->IsPressed());
     EXPECT_EQ(Starts("play_press"), 1);
     EXPECT_EQ(App::Level()->TargetScene(), "select");
-    h.RunFrames(1);
+    EXPECT_TRUE(App::Tool()->IsShaking(play)) << "the press bounce runs on the play button";
+    h.RunFrames(2);
     TweenScale* left = play->GetComponent<TweenScale>();
-    EXPECT_TRUE(left == nullptr || left->style == TweenStyle::Once) << "the pulse is gone; only the press bounce is left";
+    ASSERT_NE(left, nullptr) << "the press bounce's scale tween";
+    EXPECT_EQ(left->style, TweenStyle::Once) << "the pulse is gone; only the press bounce is left";
+    h.RunFor(0.1);
+    EXPECT_GT(play->GetTransform().GetLocalScale().x, 1.15f) << "the bounce grows the button past the pulse's 1.08";
 
     // Through the loading screen once. There is no selection screen in this build, so the
     // loader brings the title back.

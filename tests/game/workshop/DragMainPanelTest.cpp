@@ -100,6 +100,44 @@ TEST(DragMainPanel, FollowsTheFingerAndFiftyFiveUnitsOutAtHalfRate) {
     EXPECT_FALSE(s.drag->Dragging);
 }
 
+// The ratio comes from the direction mask every frame: once back inside the rectangle the panel
+// follows at the full rate again, and an axis the direction does not move never follows.
+TEST(DragMainPanel, RatioIsFullAgainInsideAndAMaskedAxisNeverFollows) {
+    Harness h;
+    Scene s = MakeScene([](DragMainPanel& d) {
+        d.minBorder = {-300, 0};
+        d.maxBorder = {300, 120};
+    });
+    h.RunFrames(1);
+    SetX(s, -355);  // 55 out: half rate
+    h.RunFrames(1);
+    ASSERT_NEAR(s.drag->m_dragScale.x, 0.5f, 1e-4);
+    SetX(s, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(s.drag->m_dragScale, Vec2(1, 0));
+    Input::InjectFingerDown(0, Screen(0));
+    Input::InjectFingerMove(0, Screen(50));
+    h.RunFrames(1);
+    Input::InjectFingerMove(0, Screen(150));
+    h.RunFrames(1);
+    EXPECT_NEAR(X(s), 100, 1e-3) << "a 100-unit drag inside moves the panel 100 units";
+    Input::InjectFingerUp(0, Screen(150));
+    h.RunFrames(30);
+
+    // Resting below its y range, a horizontal panel still ignores vertical moves.
+    s.panel->GetTransform().SetLocalPosition({0, -30, 0});
+    h.RunFrames(1);
+    EXPECT_EQ(s.drag->m_dragScale.y, 0);
+    Input::InjectFingerDown(0, {512, 354});
+    Input::InjectFingerMove(0, {512, 404});
+    h.RunFrames(1);
+    Input::InjectFingerMove(0, {512, 384});
+    h.RunFrames(1);
+    EXPECT_NEAR(s.panel->GetTransform().GetLocalPosition().y, -30, 1e-3);
+    Input::InjectFingerUp(0, {512, 384});
+    h.RunFrames(1);
+}
+
 TEST(DragMainPanel, ReleaseOutsideTheRectangleSlidesBackInRealTime) {
     Harness h;
     Scene s = MakeScene([](DragMainPanel&) {});
