@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     wr::EngineOptions opts;
     opts.identity = wr::WrenchRollIdentity();
+    // The build says where an install puts the data, relative to the installed executable.
+    opts.identity.installedDataDir = WR_INSTALLED_DATA_DIR;
     std::string error;
     if (!wr::ParseOptions(argc, argv, opts, error)) {
         if (error != "help") std::fprintf(stderr, "wrenchroll: %s\n\n", error.c_str());

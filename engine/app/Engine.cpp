@@ -42,12 +42,27 @@ std::string ExeDir() {
     return dir.empty() ? "." : dir;
 }
 
+// A relative folder would turn into a relative file:// address, which no request can open.
+std::string Absolute(const std::string& dir) {
+    std::error_code ec;
+    const fs::path abs = fs::absolute(dir, ec);
+    return ec ? dir : abs.lexically_normal().string();
+}
+
 template <class Fn>
 void ForSystems(Fn fn) {
     for (EngineSystem* s : EngineSystems()) fn(*s);
 }
 
 }  // namespace
+
+std::string DataRoot(const std::string& exeDir, const std::string& installedDataDir) {
+    std::error_code ec;
+    if (fs::is_directory(exeDir + "/Resources", ec) || installedDataDir.empty()) return exeDir;
+    std::string installed = (fs::path(exeDir) / installedDataDir).lexically_normal().string();
+    while (installed.size() > 1 && installed.back() == '/') installed.pop_back();
+    return fs::is_directory(installed + "/Resources", ec) ? installed : exeDir;
+}
 
 Engine& Engine::Get() {
     static Engine e;
@@ -107,10 +122,12 @@ bool Engine::Init(const EngineOptions& opts) {
     SyncDisplay();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
-    // Folders: resources and bundles next to the executable, saved data per user.
+    // Folders: resources and bundles beside the executable or in its install's data folder, saved
+    // data per user.
     const std::string exe = ExeDir();
-    Resources::SetRoot(opts.resourcesDir.empty() ? exe + "/Resources" : opts.resourcesDir);
-    Platform::SetStreamingAssetsPath(opts.streamingDir.empty() ? exe + "/StreamingAssets" : opts.streamingDir);
+    const std::string root = DataRoot(exe, opts.identity.installedDataDir);
+    Resources::SetRoot(opts.resourcesDir.empty() ? root + "/Resources" : Absolute(opts.resourcesDir));
+    Platform::SetStreamingAssetsPath(opts.streamingDir.empty() ? root + "/StreamingAssets" : Absolute(opts.streamingDir));
     std::string data = opts.dataDir;
     if (data.empty()) {
         char* pref = opts.identity.application.empty()

@@ -21,6 +21,9 @@ struct GameIdentity {
     std::string organisation;  ///< with application: the per-user data folder <user data>/<organisation>/<application>/
     std::string application;
     std::string userAgent;  ///< User-Agent of web requests; empty: none
+    /// Where an installed copy keeps Resources/ and StreamingAssets/, relative to the executable's
+    /// folder ("../share/<game>"); looked at when the executable has no Resources/ beside it.
+    std::string installedDataDir;
 };
 
 struct EngineOptions {
@@ -32,8 +35,8 @@ struct EngineOptions {
     std::optional<int64_t> frames;  ///< end after this many frames
     std::optional<double> seconds;  ///< end after this many seconds (of the frame clock)
     std::string dataDir;            ///< persistent data; empty: SDL's per-user folder
-    std::string resourcesDir;       ///< empty: Resources/ next to the executable
-    std::string streamingDir;       ///< empty: StreamingAssets/ next to the executable
+    std::string resourcesDir;       ///< empty: Resources/ of the game's data folder (DataRoot)
+    std::string streamingDir;       ///< empty: StreamingAssets/ of the game's data folder
     std::string systemLanguage;     ///< locale code such as "zh_CN"; empty: the device's
     std::string platform;           ///< pretend platform ("Android", "IPhonePlayer")
     std::string scene;              ///< first scene; empty: the game's own
@@ -48,6 +51,11 @@ struct EngineOptions {
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };
+
+/// The folder that holds the game's Resources/ and StreamingAssets/: exeDir itself when it has a
+/// Resources/ folder (a build tree), else exeDir/installedDataDir when that has one (an install,
+/// wherever it was moved), else exeDir. Returned without a trailing slash.
+std::string DataRoot(const std::string& exeDir, const std::string& installedDataDir);
 
 /// Why a screenshot cannot be written to path (a folder, a missing folder ...); empty when it can.
 std::string ScreenshotPathProblem(const std::string& path);

@@ -10,8 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -126,6 +128,18 @@ TEST(GameMain, ADamagedSceneBundleFallsBackToTheBuildOrStaysWithoutALoop) {
     }
 }
 
+TEST(GameMain, RelativeFoldersAreReadFromTheWorkingFolder) {
+    // Scene bundles are opened through file:// addresses, which must be absolute.
+    const std::string streaming = fs::relative(WR_STREAMING_DIR).string();
+    const std::string resources = fs::relative(WR_RESOURCES_DIR).string();
+    ASSERT_FALSE(streaming.empty() || streaming.starts_with("/"));
+    const ProcessResult r = RunGame({"--seconds", "6", "--verbose", "--trace", "--set", "_AssetType=Bundle", "--set",
+                                     "MgrData.isCachaAD=false", "--streaming", streaming, "--resources", resources});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.CountLines("scene logo loaded"), 1) << r.output;
+    EXPECT_EQ(r.CountLines("error:") + r.CountLines("warning:"), 0) << r.output;
+}
+
 TEST(GameMain, VerboseKeepsTheLogOnInTheReleaseModel) {
     const ProcessResult quiet = RunGame({"--frames", "5"});
     const ProcessResult verbose = RunGame({"--frames", "5", "--verbose"});
@@ -134,7 +148,7 @@ TEST(GameMain, VerboseKeepsTheLogOnInTheReleaseModel) {
     EXPECT_EQ(verbose.CountLines("RELEASE"), 1) << verbose.output;
 }
 
-/// The flags a text names: "--name" in a help line's first column, or in backticks in a README row.
+/// The flags a text names: "--name" in the first column of each line that matches `line`.
 std::set<std::string> Flags(const std::string& text, const std::regex& line) {
     std::set<std::string> out;
     std::istringstream in(text);
@@ -149,7 +163,29 @@ std::set<std::string> Flags(const std::string& text, const std::regex& line) {
     return out;
 }
 
-TEST(GameMain, HelpListsEveryFlagItTakesAndTheReadmeTableMatches) {
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(WR_SOURCE_DIR) + "/" + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// The man page's OPTIONS section as plain text: roff's "\-" read as "-".
+std::string ManOptions(std::string roff) {
+    for (size_t at; (at = roff.find("\\-")) != std::string::npos;) roff.replace(at, 2, "-");
+    const size_t begin = roff.find("\n.SH OPTIONS\n");
+    if (begin == std::string::npos) return {};
+    const size_t end = roff.find("\n.SH ", begin + 1);
+    return roff.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+std::string Listed(const std::set<std::string>& flags) {
+    std::string out;
+    for (const auto& f : flags) out += " " + f;
+    return out.empty() ? " (none)" : out;
+}
+
+TEST(GameMain, HelpListsEveryFlagItTakesAndTheReadmeAndManPageMatch) {
     const ProcessResult help = RunProcess({WR_GAME_EXE, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     const std::set<std::string> listed = Flags(help.output, std::regex("^  (--[a-z-]+)"));
@@ -174,11 +210,26 @@ TEST(GameMain, HelpListsEveryFlagItTakesAndTheReadmeTableMatches) {
         std::string error;
         EXPECT_TRUE(ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << m[1] << ": " << error;
     }
-    std::ifstream readme(std::string(WR_SOURCE_DIR) + "/README.md");
-    std::stringstream ss;
-    ss << readme.rdbuf();
-    const std::set<std::string> table = Flags(ss.str(), std::regex("^\\| (`--[^|]*)\\|"));
-    EXPECT_EQ(table, listed) << "the README's table of flags and --help differ";
+    struct Doc {
+        const char* file;
+        std::string text;
+        std::regex line;  // the lines that name flags, the flags in group 1
+    };
+    const Doc docs[] = {
+        {"README.md", ReadSource("README.md"), std::regex("^\\| (`--[^|]*)\\|")},
+        // An option's tag line follows .TP: ".B --headless", ".BI --frames \" N\"".
+        {"docs/wrenchroll.6", ManOptions(ReadSource("docs/wrenchroll.6")), std::regex("^\\.B[IR]? (--.*)")},
+    };
+    for (const Doc& doc : docs) {
+        SCOPED_TRACE(doc.file);
+        std::set<std::string> named = Flags(doc.text, doc.line);
+        named.erase("--help");  // documented there, not a line of its own output
+        std::set<std::string> missing, extra;
+        std::ranges::set_difference(listed, named, std::inserter(missing, missing.end()));
+        std::ranges::set_difference(named, listed, std::inserter(extra, extra.end()));
+        EXPECT_TRUE(missing.empty() && extra.empty()) << doc.file << " and --help differ; not in " << doc.file << ":"
+                                                      << Listed(missing) << "; not in --help:" << Listed(extra);
+    }
 }
 
 }  // namespace
