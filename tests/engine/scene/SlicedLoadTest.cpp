@@ -1,6 +1,8 @@
 // Loads in slices: the JSON parse gives what the library gives whatever the slices, and a
 // background scene or template load builds across frames with nothing live until it switches on.
 
+#include "engine/assets/Bundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SlicedJson.h"
@@ -198,6 +200,120 @@ TEST(SlicedLoad, ATemplateInstantiatesInTheBackgroundAsItWouldAtOnce) {
     auto missing = SceneManager::InstantiateAsync("Prefabs/Nothing");
     EXPECT_TRUE(missing->isDone && missing->failed);
     EXPECT_GE(run.h->CountLog("Prefabs/Nothing"), 1);
+}
+
+struct Marked : Component {
+    WR_COMPONENT(Marked, Component)
+public:
+    int n = 0;
+};
+WR_REGISTER_COMPONENT(Marked) { t.Field("n", &Marked::n); }
+
+// What a build made, as data: names, flags, transforms, components with every field they write.
+json Dump(SceneObject* o) {
+    const Transform& t = o->GetTransform();
+    json comps = json::array();
+    for (auto& c : o->GetAllComponents()) {
+        json cj{{"type", c->TypeName()}, {"enabled", c->IsEnabled()}};
+        for (const TypeInfo* info = c->GetTypeInfo(); info; info = info->Base())
+            for (const FieldInfo& f : info->fields)
+                if (f.write && !cj.contains(f.name)) cj[f.name] = f.write(*c);
+        comps.push_back(std::move(cj));
+    }
+    json kids = json::array();
+    for (int i = 0; i < t.GetChildCount(); ++i) kids.push_back(Dump(t.GetChild(i)->GetGameObject()));
+    const Vec3 p = t.GetLocalPosition(), sc = t.GetLocalScale();
+    return {{"name", o->GetName()},
+            {"tag", o->GetTag()},
+            {"layer", o->GetLayer()},
+            {"active", o->IsActiveSelf()},
+            {"transform", {p.x, p.y, p.z, t.GetLocalRotationDeg(), sc.x, sc.y, sc.z}},
+            {"components", std::move(comps)},
+            {"children", std::move(kids)}};
+}
+
+// Builds a scene's objects or a template under an inactive holder (no hook runs) both ways, and
+// gives what each made.
+std::pair<json, json> BuildBothWays(const json& doc, const std::string& file, const AssetSource* source, bool isScene) {
+    World& w = World::Get();
+    auto under = [&w](auto build) {
+        SceneObject* holder = w.CreateObject("Compare");
+        holder->SetActive(false);
+        build(&holder->GetTransform());
+        json out = json::array();
+        for (int i = 0; i < holder->GetTransform().GetChildCount(); ++i)
+            out.push_back(Dump(holder->GetTransform().GetChild(i)->GetGameObject()));
+        w.DestroyImmediate(holder);
+        return out;
+    };
+    const json direct = under([&](Transform* parent) {
+        if (isScene)
+            ObjectLoader::LoadSceneObjects(std::make_shared<const json>(doc), file, source, parent);
+        else
+            ObjectLoader::Instantiate(doc, file, parent, source);
+    });
+    const json sliced = under([&](Transform* parent) {
+        SlicedBuild b(std::make_shared<const json>(doc), file, source, isScene);
+        int steps = 0;
+        while (!b.Step(0) && steps < 100000) ++steps;  // a deadline already past: one object a step
+        b.Finish(parent);
+    });
+    return {direct, sliced};
+}
+
+TEST(SlicedLoad, OverridesAndAdditionsBuildTheSameInSlices) {
+    // Overrides reach into nested templates and into the entry's own children (built before the
+    // overrides apply); additions add; an override may switch an object on or off.
+    const json wheel{{"name", "Wheel"},
+                     {"components", {{{"type", "Marked"}, {"n", 1}}}},
+                     {"children", {{{"name", "Hub"}, {"components", {{{"type", "Marked"}, {"n", 2}}}}}}}};
+    const json axle{{"name", "Axle"},
+                    {"children",
+                     {{{"name", "Left"}, {"template", "Prefabs/Wheel"}},
+                      {{"name", "Right"}, {"template", "Prefabs/Wheel"}, {"active", false}}}}};
+    const json scene{
+        {"objects",
+         {{{"name", "Car"},
+           {"template", "Prefabs/Axle"},
+           {"components", {{{"type", "Marked"}, {"n", 5}, {"add", true}}}},
+           {"children", {{{"name", "Extra"}, {"template", "Prefabs/Wheel"}, {"components", {{{"type", "Marked"}, {"n", 9}}}}}}},
+           {"overrides",
+            {{"Left/Hub", {{"components", {{{"type", "Marked"}, {"n", 7}}}}, {"active", false}}},
+             {"Right", {{"active", true}, {"position", {1, 2, 0}}}},
+             {"Extra/Hub", {{"components", {{{"type", "Marked"}, {"n", 8}, {"add", true}}}}, {"tag", "hub"}}}}}},
+          {{"name", "Plain"},
+           {"children", {{{"name", "A"}, {"layer", 3}}, {{"name", "B"}, {"active", false}, {"children", {{{"name", "C"}}}}}}}}}}};
+    SlicedRun run({{"Prefabs/Wheel.prefab.json", wheel.dump()}, {"Prefabs/Axle.prefab.json", axle.dump()}});
+    const auto [direct, sliced] = BuildBothWays(scene, "fixture.scene.json", nullptr, true);
+    EXPECT_EQ(sliced, direct);
+    // The fixture does what it is meant to: the overrides landed.
+    ASSERT_EQ(direct.size(), 2u);
+    EXPECT_EQ(direct[0]["components"].size(), 1u) << "the addition on a template without Marked";
+    EXPECT_EQ(run.h->CountLog("matches no object"), 0);
+    EXPECT_NE(direct.dump().find("\"hub\""), std::string::npos);
+}
+
+TEST(SlicedLoad, TheGamesScenesAndABigVehicleBuildTheSameInSlices) {
+    // Every scene, and the biggest vehicle as its bundle holds it.
+    Harness h;
+    SceneManager::sliceBudgetMs = 0;
+    for (const char* name : {"title", "select", "assemble", "showcase", "test_home", "Loading", "logo", "splash", "toolkit"}) {
+        const std::string file = std::string("Scenes/") + name + ".scene.json";
+        auto text = Resources::Folder().Read(file);
+        ASSERT_TRUE(text) << file;
+        const auto [d, s] = BuildBothWays(json::parse(*text), file, nullptr, true);
+        EXPECT_FALSE(d.empty()) << file;
+        EXPECT_EQ(s, d) << file;
+    }
+    std::string err;
+    auto bundle = AssetBundle::LoadFromFile(std::string(WR_STREAMING_DIR) + "/garbagetruck.bundle", err);
+    ASSERT_TRUE(bundle) << err;
+    auto text = bundle->Read("Vehicles/garbagetruck.prefab.json");
+    ASSERT_TRUE(text);
+    const auto [d, s] = BuildBothWays(json::parse(*text), "garbagetruck.bundle/Vehicles/garbagetruck", bundle.get(), false);
+    EXPECT_GT(d.dump().size(), 10000u);
+    EXPECT_EQ(s, d);
+    SceneManager::sliceBudgetMs = 3.0;
 }
 
 }  // namespace
