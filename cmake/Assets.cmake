@@ -146,10 +146,12 @@ foreach(dir IN LISTS _wr_vehicle_dirs)
       ${_stage}/Vehicles/${_car}.prefab.json ${_stage}/Vehicles/${_car}.prefab.json
     COMMAND ${WR_SCENE_BUILD} --resources ${_stage}
       ${_stage}/Vehicles/run_${_car}.prefab.json ${_stage}/Vehicles/run_${_car}.prefab.json
+    # The sheets go packed, in the texture's own format: they load a band at a time, so the
+    # vehicle arrives without a long frame.
     COMMAND wr-bundle pack ${_bundle} --root ${_stage}
-      Vehicles/${_car}.prefab.json Atlases/${_car}.png Atlases/${_car}.atlas.json
+      Vehicles/${_car}.prefab.json Atlases/${_car}.pix Atlases/${_car}.atlas.json
     COMMAND wr-bundle pack ${_run} --root ${_stage}
-      Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.png Atlases/run_${_car}.atlas.json
+      Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.pix Atlases/run_${_car}.atlas.json
     COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/Thumbs/${_car}.png ${_thumb}
     DEPENDS wr-vehicle wr-bundle ${_car_files} ${_wr_app_asset} ${WR_SCENE_CHECK_DEPENDS}
     COMMENT "Vehicle ${_car}"
