@@ -111,13 +111,17 @@ list(SORT _wr_textures)
 foreach(src IN LISTS _wr_textures)
   get_filename_component(_name ${src} NAME_WE)
   set(_out ${WR_RESOURCES_DIR}/Textures/${_name}.png)
-  add_custom_command(OUTPUT ${_out}
+  set(_pix ${WR_RESOURCES_DIR}/Textures/${_name}.pix)
+  # Beside the PNG, the picture packed in the texture's own format: what the game loads, a band
+  # at a time in a background load.
+  add_custom_command(OUTPUT ${_out} ${_pix}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WR_RESOURCES_DIR}/Textures
     COMMAND rsvg-convert --format=png --output=${_out} ${src}
-    DEPENDS ${src}
+    COMMAND wr-atlas --picture ${_out} ${_pix}
+    DEPENDS ${src} wr-atlas
     COMMENT "Texture ${_name}"
     VERBATIM)
-  list(APPEND _wr_asset_outputs ${_out})
+  list(APPEND _wr_asset_outputs ${_out} ${_pix})
   list(APPEND WR_SCENE_CHECK_DEPENDS ${_out})  # a scene may name it
 endforeach()
 

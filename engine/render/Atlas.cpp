@@ -249,10 +249,66 @@ void CollectAtlases(const nlohmann::json& j, std::set<std::string>& out) {
     }
 }
 
+// Whole pictures of the resources folder a file names ("Textures/workshop_bg0"), for the ones
+// that ship packed: loaded a band at a time into the resources cache, where the build finds them.
+void CollectTextures(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& v = j.get_ref<const std::string&>();
+        if (v.starts_with("Textures/") && v.find('.') == std::string::npos) out.insert(v);
+    } else if (j.is_structured()) {
+        for (const auto& v : j) CollectTextures(v, out);
+    }
+}
+
+class TextureLoad : public LoadTask {
+public:
+    explicit TextureLoad(std::string path) : m_path(std::move(path)) {}
+    bool Step(uint64_t deadline) override {
+        if (m_done) return true;
+        if (!m_picture) {
+            auto bytes = Resources::Cached(m_path) ? std::nullopt : Resources::Folder().Read(m_path + packed::kExtension);
+            if (!bytes) {
+                m_done = true;  // cached already, or not packed: the build loads it as before
+                return true;
+            }
+            m_picture = std::make_unique<PictureLoad>(std::move(*bytes), m_path + packed::kExtension, true);
+            if (SDL_GetPerformanceCounter() >= deadline) return false;
+        }
+        if (!m_picture->Step(deadline)) return false;
+        if (auto t = m_picture->Take()) {
+            t->path = m_path;
+            t->source = &Resources::Folder();
+            Resources::Keep(m_path, t);
+            m_texture = std::move(t);
+        }
+        m_picture.reset();
+        m_done = true;
+        return true;
+    }
+    float Progress() const override { return m_done ? 1.0f : m_picture ? m_picture->Progress() : 0.0f; }
+
+private:
+    std::string m_path;
+    std::unique_ptr<PictureLoad> m_picture;
+    std::shared_ptr<Texture> m_texture;  // held until the load ends, like the atlases
+    bool m_done = false;
+};
+
+class AtlasTask : public LoadTask {
+public:
+    AtlasTask(const std::string& name, const AssetSource* source) : m_load(name, source) {}
+    bool Step(uint64_t deadline) override { return m_load.Step(deadline); }
+    float Progress() const override { return m_load.Progress(); }
+
+private:
+    AtlasLoad m_load;
+};
+
 class AtlasPreload : public LoadTask {
 public:
-    AtlasPreload(const std::set<std::string>& names, const AssetSource* source) {
-        for (const std::string& n : names) m_loads.push_back(std::make_unique<AtlasLoad>(n, source));
+    AtlasPreload(const std::set<std::string>& names, const std::set<std::string>& textures, const AssetSource* source) {
+        for (const std::string& n : names) m_loads.push_back(std::make_unique<AtlasTask>(n, source));
+        for (const std::string& t : textures) m_loads.push_back(std::make_unique<TextureLoad>(t));
     }
     bool Step(uint64_t deadline) override {
         while (m_next < m_loads.size()) {
@@ -270,17 +326,18 @@ public:
 
 private:
     // Kept until the load ends: an atlas of a bundle stays shared only while somebody holds it.
-    std::vector<std::unique_ptr<AtlasLoad>> m_loads;
+    std::vector<std::unique_ptr<LoadTask>> m_loads;
     size_t m_next = 0;
 };
 
 struct AtlasPreloader {
     AtlasPreloader() {
         ObjectLoader::SetPreloader([](const nlohmann::json& doc, const AssetSource* source) -> std::unique_ptr<LoadTask> {
-            std::set<std::string> names;
+            std::set<std::string> names, textures;
             CollectAtlases(doc, names);
-            if (names.empty()) return nullptr;
-            return std::make_unique<AtlasPreload>(names, source);
+            CollectTextures(doc, textures);
+            if (names.empty() && textures.empty()) return nullptr;
+            return std::make_unique<AtlasPreload>(names, textures, source);
         });
     }
 };
