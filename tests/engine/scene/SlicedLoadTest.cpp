@@ -3,6 +3,7 @@
 
 #include "engine/assets/Bundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SlicedJson.h"
@@ -313,6 +314,31 @@ TEST(SlicedLoad, TheGamesScenesAndABigVehicleBuildTheSameInSlices) {
     const auto [d, s] = BuildBothWays(json::parse(*text), "garbagetruck.bundle/Vehicles/garbagetruck", bundle.get(), false);
     EXPECT_GT(d.dump().size(), 10000u);
     EXPECT_EQ(s, d);
+    SceneManager::sliceBudgetMs = 3.0;
+}
+
+TEST(SlicedLoad, ABackgroundLoadReadsTheWholePicturesItNamesBeforeItBuilds) {
+    Harness h;
+    SceneManager::sliceBudgetMs = 0;
+    ASSERT_EQ(Resources::Cached("Textures/workshop_bg0"), nullptr);
+    auto op = SceneManager::LoadSceneAsync("assemble");
+    op->allowSceneActivation = false;
+    int frames = 0;
+    float progressWhenRead = -1;
+    while (op->progress < 0.9f && frames < 10000) {
+        h.RunFrames(1);
+        ++frames;
+        if (progressWhenRead < 0 && Resources::Cached("Textures/workshop_bg2")) progressWhenRead = op->progress;
+    }
+    // Read ahead, before the objects (the second half of the work) are built.
+    EXPECT_GE(progressWhenRead, 0.0f);
+    EXPECT_LE(progressWhenRead, 0.45f);
+    // All three backgrounds of the workshop's changer, in memory before the scene switches on.
+    for (const char* bg : {"Textures/workshop_bg0", "Textures/workshop_bg1", "Textures/workshop_bg2"}) {
+        auto t = std::dynamic_pointer_cast<Texture>(Resources::Cached(bg));
+        ASSERT_NE(t, nullptr) << bg;
+        EXPECT_GT(t->GetWidth(), 1024) << bg;
+    }
     SceneManager::sliceBudgetMs = 3.0;
 }
 
