@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
-#include <algorithm>
 #include <SDL.h>
+#include <algorithm>
 
 #include <unordered_map>
 
@@ -611,15 +611,16 @@ bool SlicedBuild::Step(uint64_t deadline) {
         s.st.depth = p.depth;
         std::string path;
         bool fromTemplate = false;
-        SceneObject* o = BuildNode(*p.node, parent ? &parent->GetTransform() : &holder->GetTransform(), s.st, p.parentPath,
-                                   path, fromTemplate);
+        SceneObject* o = BuildNode(*p.node, parent ? &parent->GetTransform() : &holder->GetTransform(), s.st, p.parentPath, path,
+                                   fromTemplate);
         ++s.built;
         if (o) {
             if (!parent) s.roots.emplace_back(o);
             // Below the children on the stack: the same order as a build in one go.
             s.stack.push_back({p.node, {}, "", s.st.depth, true, o, path, fromTemplate});
             if (const json* kids = ChildrenOf(*p.node, s.st))
-                for (auto it = kids->rbegin(); it != kids->rend(); ++it) s.stack.push_back({&*it, o, path, s.st.depth, false, {}, "", false});
+                for (auto it = kids->rbegin(); it != kids->rend(); ++it)
+                    s.stack.push_back({&*it, o, path, s.st.depth, false, {}, "", false});
         }
         if (outOfTime()) return false;
     }
