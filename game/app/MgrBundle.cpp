@@ -47,7 +47,9 @@ Routine MgrBundle::InstantiateAsync(std::string bundleName, std::string assetNam
     } else {
         Ref<SceneObject> parentRef(parent ? parent->GetGameObject() : nullptr);
         auto op = SceneManager::InstantiateAsync(path, bundle.get(), parent);
-        co_await Wait::Until([op] { return op->isDone; });
+        // A frame loop, not a predicate wait: a lambda that owns something must not be a temporary
+        // of a co_await (the compiler destroys it twice).
+        while (!op->isDone) co_await Wait::NextFrame();
         copy = op->GetResult();
         callerGone = parent && !parentRef;  // the caller went with its parent
     }
