@@ -234,18 +234,30 @@ bool AtlasLoad::Step(uint64_t deadline) {
 namespace {
 
 // Every atlas a file names ("atlas": "title" on a sprite, {"atlas": ..., "sprite": ...} for a
-// picture), loaded ahead of a build in slices.
-void CollectAtlases(const nlohmann::json& j, std::set<std::string>& out) {
+// picture), and those of the templates it builds from, at any depth: loaded ahead of a build in
+// slices.
+void CollectAtlases(const nlohmann::json& j, const AssetSource* source, std::set<std::string>& out,
+                    std::set<std::string>& templatesSeen) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "atlas" && it->is_string() && !it->get_ref<const std::string&>().empty())
+            if (it.key() == "atlas" && it->is_string() && !it->get_ref<const std::string&>().empty()) {
                 out.insert(it->get<std::string>());
-            else if (it->is_structured())
-                CollectAtlases(*it, out);
+            } else if (it.key() == "template" && it->is_string()) {
+                const std::string& name = it->get_ref<const std::string&>();
+                if (!templatesSeen.insert(name).second) continue;
+                // The build reads the same template the same way; it is cached from now on.
+                std::shared_ptr<PrefabAsset> pa;
+                if (source && source != &Resources::Folder())
+                    pa = std::dynamic_pointer_cast<PrefabAsset>(Resources::LoadFrom(*source, name));
+                if (!pa) pa = Resources::Load<PrefabAsset>(name);
+                if (pa) CollectAtlases(pa->data, pa->source, out, templatesSeen);
+            } else if (it->is_structured()) {
+                CollectAtlases(*it, source, out, templatesSeen);
+            }
         }
     } else if (j.is_array()) {
         for (const auto& v : j)
-            if (v.is_structured()) CollectAtlases(v, out);
+            if (v.is_structured()) CollectAtlases(v, source, out, templatesSeen);
     }
 }
 
@@ -334,7 +346,8 @@ struct AtlasPreloader {
     AtlasPreloader() {
         ObjectLoader::SetPreloader([](const nlohmann::json& doc, const AssetSource* source) -> std::unique_ptr<LoadTask> {
             std::set<std::string> names, textures;
-            CollectAtlases(doc, names);
+            std::set<std::string> templatesSeen;
+            CollectAtlases(doc, source, names, templatesSeen);
             CollectTextures(doc, textures);
             if (names.empty() && textures.empty()) return nullptr;
             return std::make_unique<AtlasPreload>(names, textures, source);

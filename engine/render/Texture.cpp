@@ -225,6 +225,15 @@ bool PictureLoad::Step(uint64_t deadline) {
             m_done = true;
             return true;
         }
+        // Making a big texture costs about a millisecond per megabyte under a software rasteriser,
+        // all at once: it starts a slice of its own.
+        const double createSec = 1e-3 * static_cast<double>(m_header.width) * m_header.height * 4 / 1e6;
+        const auto createTicks = static_cast<uint64_t>(createSec * static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (!m_waitedForSlice && SDL_GetPerformanceCounter() + createTicks > deadline) {
+            m_waitedForSlice = true;
+            m_started = false;
+            return false;
+        }
         std::shared_ptr<Texture> t(new Texture());
         t->Link();
         t->m_width = m_header.width;

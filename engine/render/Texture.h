@@ -96,6 +96,7 @@ private:
     bool m_packed;
     bool m_done = false;
     bool m_started = false;
+    bool m_waitedForSlice = false;
     int m_nextBand = 0;
     packed::Header m_header;
     std::shared_ptr<Texture> m_result;
