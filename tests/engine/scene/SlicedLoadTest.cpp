@@ -317,7 +317,7 @@ TEST(SlicedLoad, TheGamesScenesAndABigVehicleBuildTheSameInSlices) {
     SceneManager::sliceBudgetMs = 3.0;
 }
 
-TEST(SlicedLoad, ABackgroundLoadReadsTheWholePicturesItNamesBeforeItBuilds) {
+TEST(SlicedLoad, ABackgroundLoadReadsThePicturesItAndItsTemplatesNameBeforeItBuilds) {
     Harness h;
     SceneManager::sliceBudgetMs = 0;
     ASSERT_EQ(Resources::Cached("Textures/workshop_bg0"), nullptr);
@@ -339,6 +339,18 @@ TEST(SlicedLoad, ABackgroundLoadReadsTheWholePicturesItNamesBeforeItBuilds) {
         ASSERT_NE(t, nullptr) << bg;
         EXPECT_GT(t->GetWidth(), 1024) << bg;
     }
+
+    // The title names the face atlas only inside a template it builds from (the rating face).
+    ASSERT_EQ(Resources::Cached("Atlases/face"), nullptr);
+    auto title = SceneManager::LoadSceneAsync("title");
+    title->allowSceneActivation = false;
+    progressWhenRead = -1;
+    for (frames = 0; title->progress < 0.9f && frames < 10000; ++frames) {
+        h.RunFrames(1);
+        if (progressWhenRead < 0 && Resources::Cached("Atlases/face")) progressWhenRead = title->progress;
+    }
+    EXPECT_GE(progressWhenRead, 0.0f);
+    EXPECT_LE(progressWhenRead, 0.45f);
     SceneManager::sliceBudgetMs = 3.0;
 }
 
