@@ -189,6 +189,25 @@ endif()
 if(TARGET sounds)
   list(APPEND WR_SCENE_CHECK_DEPENDS sounds)
 endif()
+# --- Levels: each level source compiled into its scene by the level tool -----------------------
+# The tool checks the level (sprites, places, counts) and fails the build naming the file; the
+# scene it writes then passes the same check as every committed scene.
+file(GLOB _wr_levels CONFIGURE_DEPENDS ${WR_ASSETS_SOURCE_DIR}/levels/*.level.json)
+list(SORT _wr_levels)
+foreach(src IN LISTS _wr_levels)
+  get_filename_component(_name ${src} NAME)
+  string(REGEX REPLACE "\\.level\\.json$" "" _scene ${_name})
+  set(_stage ${CMAKE_BINARY_DIR}/levels/${_scene}.scene.json)
+  set(_out ${WR_RESOURCES_DIR}/Scenes/${_scene}.scene.json)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND wr-level ${src} ${_stage} --atlases ${WR_ASSETS_SOURCE_DIR}/atlases
+    COMMAND ${WR_SCENE_BUILD} ${_stage} ${_out}
+    DEPENDS wr-level ${src} ${WR_SCENE_CHECK_DEPENDS}
+    COMMENT "Level ${_scene}"
+    VERBATIM)
+  list(APPEND _wr_asset_outputs ${_out})
+endforeach()
+
 foreach(rule IN LISTS _wr_scene_rules)
   string(REPLACE "|" ";" rule "${rule}")
   list(GET rule 0 _src)
@@ -268,6 +287,9 @@ _wr_write_if_changed(${_record} "${_text}\n")
 add_custom_target(assets ALL DEPENDS ${_wr_asset_outputs})
 # The tools come with the assets even while no asset needs one: the tools tests run them.
 add_dependencies(assets wr-atlas wr-bundle wr-check-json wr-vehicle wr-scenetool)
+if(TARGET wr-level)
+  add_dependencies(assets wr-level)
+endif()
 if(TARGET sounds)
   add_dependencies(assets sounds)
 endif()

@@ -145,6 +145,8 @@ bool Engine::Init(const EngineOptions& opts) {
     Platform::SetPersistentDataPath(data);
     PrefStore::Open(Platform::GetPersistentDataPath() + "/prefs.sqlite");
 
+    // A desktop has no reachability answer of its own: it is reachable unless told otherwise.
+    if (opts.offline) Platform::SetInternetReachability(NetworkReachability::NotReachable);
     if (!opts.systemLanguage.empty()) {
         const SystemLanguage language = Platform::LanguageFromLocale(opts.systemLanguage);
         if (language == SystemLanguage::Unknown)
@@ -372,7 +374,7 @@ int Engine::Run() {
         stats.EndFrame(std::chrono::duration<double>(Clock::now() - now).count());
         if (m_opts.frames && Time::GetFrameCount() >= *m_opts.frames) break;
         if (!m_opts.headless && endSec >= 0 && Time::GetUnscaledTime() >= endSec) break;
-        if (!m_opts.headless) {
+        if (!m_opts.headless || m_opts.realtime) {
             // Vsync paces most displays; this keeps the target on those that do not.
             const int fps = Platform::GetTargetFrameRate() > 0 ? Platform::GetTargetFrameRate() : 60;
             const double budget = 1.0 / fps;

@@ -193,8 +193,14 @@ void InputScriptPlayer::Load(std::vector<InputEvent> events, std::string file) {
 std::optional<Vec2> InputScriptPlayer::Resolve(const InputPlace& place) {
     if (place.object.empty()) return FromWindow(place.pixels);
     SceneObject* o = World::Get().Find(place.object);
-    const Camera* cam = Camera::GetMain();
-    if (!o || !cam) return std::nullopt;
+    if (!o) return std::nullopt;
+    // Through the topmost camera that draws the object's layer (a level's camera follows the
+    // vehicle while its UI stays put under the UI camera); the main camera when none does.
+    const Camera* cam = nullptr;
+    for (const Camera* c : Camera::GetAllCameras())
+        if (c->SeesLayer(o->GetLayer())) cam = c;
+    if (!cam) cam = Camera::GetMain();
+    if (!cam) return std::nullopt;
     Vec2 centre = o->GetTransform().GetPosition().GetXY();
     // A drawn object's centre is the middle of what it draws (a widget's pivot may be a corner).
     if (const Drawable* d = o->GetComponent<Drawable>()) {
@@ -217,7 +223,7 @@ void InputScriptPlayer::EndFrame() {
     for (auto& [finger, pos] : m_pendingUps) Input::InjectFingerUp(finger, pos);
     m_pendingUps.clear();
 
-    const double now = Time::GetTime();
+    const double now = Time::GetUnscaledTime();
     for (auto it = m_drags.begin(); it != m_drags.end();) {
         const double t = std::min(1.0, (now - it->start) / it->seconds);
         const Vec2 p = Vec2::Lerp(it->from, it->to, static_cast<float>(t));

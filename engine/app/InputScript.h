@@ -1,6 +1,7 @@
 #pragma once
 // Timed input from a text file (--input FILE), so a play-through can be replayed without code.
-// One event a line, times in seconds of game time, non-decreasing:
+// One event a line, times in seconds of the real clock (it runs on while a confirmation stops
+// the game), non-decreasing:
 //
 //   T tap X Y                       finger 0 down, and up a frame later
 //   T down FINGER X Y               T move FINGER X Y               T up FINGER
@@ -8,8 +9,8 @@
 //   T key back
 //
 // X Y are window pixels from the top-left, or "@Path/Of/Object": the centre of that scene object
-// on screen (through the main camera), taken when the event is due; quote a path with spaces:
-// @"UI Root/Title/Play". Blank lines and lines starting with '#' are skipped.
+// on screen (through the topmost camera that draws its layer), taken when the event is due; quote
+// a path with spaces: @"UI Root/Title/Play". Blank lines and lines starting with '#' are skipped.
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"

@@ -20,6 +20,8 @@ const char* OptionsHelp() {
            "  --platform NAME         pretend to run on Android or IPhonePlayer\n"
            "  --set Field=Value       override a field of the App asset for this run\n"
            "                          (also MgrData.Field=Value and MgrLanguage.Field=Value)\n"
+           "  --offline               the network reads as not reachable\n"
+           "  --realtime              headless: keep pace with the wall clock (for runs that wait on the network)\n"
            "  --seed N                seed of the random generator\n"
            "  --trace                 print scene loads, sounds, steps of the workshop and views (see README)\n"
            "  --input FILE            play the timed input of FILE (one event a line, see README)\n"
@@ -62,6 +64,10 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.trace = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--frames") {

@@ -6,6 +6,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace wr {
@@ -22,6 +25,8 @@ struct WebRequest::State {
     std::string error;
     long responseCode = 0;
     uint64_t maxBody = 0;
+    WebPriority priority = WebPriority::Normal;
+    uint64_t sequence = 0;
     bool sent = false;
     bool done = false;
     bool tooBig = false;
@@ -44,10 +49,19 @@ public:
     const char* Name() const override { return "Net"; }
     int Order() const override { return -50; }  // polls before input and the frame's updates
 
+    /// Queues a prepared transfer; it starts at the next poll with a free slot.
     void Add(WebRequest::State* s);
     void Remove(WebRequest::State* s);
     void BeginFrame() override { Poll(); }
-    void Reset() override { AbortAll(); }
+
+    int maxConcurrent = kDefaultConcurrent;
+    size_t WaitingCount() const { return m_waiting.size(); }
+    size_t RunningCount() const { return m_active.size(); }
+    static constexpr int kDefaultConcurrent = 4;
+    void Reset() override {
+        AbortAll();
+        maxConcurrent = kDefaultConcurrent;
+    }
     void Shutdown() override {
         AbortAll();
         if (m_multi) curl_multi_cleanup(m_multi);
@@ -57,9 +71,12 @@ public:
 private:
     NetSystem() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     void Poll();
+    void StartWaiting();
     void AbortAll();
     CURLM* m_multi = nullptr;
     std::vector<WebRequest::State*> m_active;
+    std::vector<WebRequest::State*> m_waiting;
+    uint64_t m_sequence = 0;
 };
 
 WR_ENGINE_SYSTEM(NetSystem)
@@ -105,7 +122,7 @@ void Finish(WebRequest::State* s, CURLcode code) {
     curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &s->responseCode);
     if (code != CURLE_OK) {
         s->result = WebResult::ConnectionError;
-        if (s->tooBig)
+        if (s->tooBig || code == CURLE_FILESIZE_EXCEEDED)
             s->error = "the answer is larger than the limit of " + std::to_string(s->maxBody) + " bytes";
         else
             s->error = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(code);
@@ -128,24 +145,43 @@ void Finish(WebRequest::State* s, CURLcode code) {
 }
 
 void NetSystem::Add(WebRequest::State* s) {
-    if (!m_multi) m_multi = curl_multi_init();
-    if (!m_multi || curl_multi_add_handle(m_multi, s->easy) != CURLM_OK) {
-        s->done = true;
-        s->result = WebResult::ConnectionError;
-        s->error = "the network layer could not start the request";
-        return;
-    }
-    m_active.push_back(s);
+    s->sequence = ++m_sequence;
+    m_waiting.push_back(s);
 }
 
 void NetSystem::Remove(WebRequest::State* s) {
+    if (auto w = std::find(m_waiting.begin(), m_waiting.end(), s); w != m_waiting.end()) {
+        m_waiting.erase(w);
+        return;
+    }
     auto it = std::find(m_active.begin(), m_active.end(), s);
     if (it == m_active.end()) return;
     m_active.erase(it);
     curl_multi_remove_handle(m_multi, s->easy);
 }
 
+void NetSystem::StartWaiting() {
+    while (!m_waiting.empty() && static_cast<int>(m_active.size()) < std::max(1, maxConcurrent)) {
+        // Highest priority first; among equals, the one sent first.
+        auto next = std::min_element(m_waiting.begin(), m_waiting.end(), [](const auto* a, const auto* b) {
+            if (a->priority != b->priority) return a->priority > b->priority;
+            return a->sequence < b->sequence;
+        });
+        WebRequest::State* s = *next;
+        m_waiting.erase(next);
+        if (!m_multi) m_multi = curl_multi_init();
+        if (!m_multi || curl_multi_add_handle(m_multi, s->easy) != CURLM_OK) {
+            s->done = true;
+            s->result = WebResult::ConnectionError;
+            s->error = "the network layer could not start the request";
+            continue;
+        }
+        m_active.push_back(s);
+    }
+}
+
 void NetSystem::Poll() {
+    StartWaiting();
     if (!m_multi || m_active.empty()) return;
     int running = 0;
     curl_multi_perform(m_multi, &running);
@@ -163,6 +199,7 @@ void NetSystem::Poll() {
 
 void NetSystem::AbortAll() {
     auto active = m_active;
+    active.insert(active.end(), m_waiting.begin(), m_waiting.end());
     for (WebRequest::State* s : active) {
         Remove(s);
         s->done = true;
@@ -204,6 +241,7 @@ void WebRequest::Send() {
     if (s->sent) return;
     s->sent = true;
     s->maxBody = maxBodyBytes;
+    s->priority = priority;
     s->easy = curl_easy_init();
     if (!s->easy) {
         s->done = true;
@@ -222,13 +260,24 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, s);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never reaches a file, and an https address never falls back to plain http.
+    const bool secure = url.rfind("https://", 0) == 0;
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caBundle.c_str());
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(maxBodyBytes, INT64_MAX)));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (!UserAgent().empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, UserAgent().c_str());
     if (connectTimeoutSec > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutSec * 1000));
     if (timeoutSec > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSec * 1000));
+    if (stallTimeoutSec > 0) {
+        // Less than one byte a second over the whole window: nothing came.
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(stallTimeoutSec))));
+    }
     NetSystem::Instance().Add(s);
 }
 
@@ -246,6 +295,11 @@ void WebRequest::Abort() {
     s->result = WebResult::ConnectionError;
     s->error = "Request aborted";
 }
+
+void WebRequest::SetMaxConcurrent(int count) { NetSystem::Instance().maxConcurrent = std::max(1, count); }
+int WebRequest::MaxConcurrent() { return NetSystem::Instance().maxConcurrent; }
+size_t WebRequest::WaitingCount() { return NetSystem::Instance().WaitingCount(); }
+size_t WebRequest::RunningCount() { return NetSystem::Instance().RunningCount(); }
 
 bool WebRequest::IsSent() const { return m_state->sent; }
 bool WebRequest::IsDone() const { return m_state->done; }

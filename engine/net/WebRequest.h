@@ -3,6 +3,7 @@
 // Transfers advance once per frame, from the main thread, in the network system's BeginFrame;
 // there are no threads. A request lives as long as its owner holds it: dropping it aborts the
 // transfer, so a routine that ends (or whose component goes) never leaves one running.
+// Redirects stay within http and https, and an https address never redirects to plain http.
 //
 //   auto req = WebRequest::Get(url);
 //   co_await req->SendWebRequest();
@@ -18,6 +19,8 @@
 namespace wr {
 
 WR_ENUM(WebResult, InProgress, Success, ConnectionError, ProtocolError, DataProcessingError)
+/// Which waiting request starts first when more are sent than may run at once.
+WR_ENUM(WebPriority, Low, Normal, High)
 
 class WebRequest;
 
@@ -41,17 +44,33 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    /// Seconds of real time allowed to connect, and for the whole transfer; 0 is no limit.
-    /// Set before Send.
+    /// Seconds of real time allowed to connect (TLS handshake included), and for the whole
+    /// transfer; 0 is no limit. Set before Send.
     double connectTimeoutSec = 10;
     double timeoutSec = 0;
-    /// Largest body accepted; a bigger one fails the request instead of filling memory.
+    /// Whole seconds without a byte after which a started transfer is given up; 0 is no limit.
+    double stallTimeoutSec = 0;
+    /// Largest body accepted; a bigger one fails the request instead of filling memory (a
+    /// length announced by the server fails it before the body comes).
     uint64_t maxBodyBytes = 256ull << 20;
+    /// A PEM file of the certificate authorities to trust; empty: the system's store. The peer's
+    /// certificate and host name are always checked.
+    std::string caBundle;
+    /// Waiting requests start highest priority first, then in the order they were sent.
+    WebPriority priority = WebPriority::Normal;
+
+    /// How many transfers run at once; the rest wait in the queue. At least 1.
+    static void SetMaxConcurrent(int count);
+    static int MaxConcurrent();
+    /// Requests sent but not yet started, and transfers running (tests, the debug console).
+    static size_t WaitingCount();
+    static size_t RunningCount();
 
     void SetHandler(std::unique_ptr<DownloadHandler> handler);
     DownloadHandler* GetHandler() const;
 
-    /// Starts the transfer; it advances from the next frame on. A second call does nothing.
+    /// Queues the transfer; it starts at the next frame's poll when a slot is free and then
+    /// advances once per frame. A second call does nothing.
     void Send();
     /// Sends, and waits in a routine until the request is done: `co_await req->SendWebRequest();`
     Wait::Awaiter SendWebRequest();

@@ -318,6 +318,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     for (Collider2D* c : rb->GetGameObject()->GetComponentsInChildren<Collider2D>(false))
         if (c->m_phys && FindBodyFor(*c) == rb && (c->m_phys->rb != rb || c->m_phys->pending)) Rebuild(c);
     ApplyMass(*rb);
+    rb->ApplyWaiting();
     m_jointsDirty = true;
 }
 

@@ -22,7 +22,10 @@ Vec2 Rotate(Vec2 v, float deg) {
 Rigidbody2D::Rigidbody2D() = default;
 Rigidbody2D::~Rigidbody2D() = default;
 
-void Rigidbody2D::OnEnable() { PhysicsSystem::Instance().AddBody(this); }
+void Rigidbody2D::OnEnable() {
+    m_waiting = {};
+    PhysicsSystem::Instance().AddBody(this);
+}
 void Rigidbody2D::OnDisable() { PhysicsSystem::Instance().RemoveBody(this); }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
@@ -97,15 +100,40 @@ float Rigidbody2D::GetRotation() const {
 Vec2 Rigidbody2D::GetVelocity() const { return m_body ? V2(m_body->GetLinearVelocity()) : Vec2{}; }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-    if (m_body && Finite(v)) m_body->SetLinearVelocity(B2(v));
+    if (!Finite(v)) return;
+    if (m_body)
+        m_body->SetLinearVelocity(B2(v));
+    else if (Waits()) {
+        m_waiting.hasVelocity = true;
+        m_waiting.velocity = v;
+    }
 }
 
 float Rigidbody2D::GetAngularVelocity() const { return m_body ? m_body->GetAngularVelocity() * kRad2Deg : 0.0f; }
 
 void Rigidbody2D::SetAngularVelocity(float degPerSec) {
     // Box2D would keep integrating a spin it cannot change: a frozen body takes none.
-    if (!m_body || freezeRotation || !std::isfinite(degPerSec)) return;
-    m_body->SetAngularVelocity(degPerSec * kDeg2Rad);
+    if (freezeRotation || !std::isfinite(degPerSec)) return;
+    if (m_body)
+        m_body->SetAngularVelocity(degPerSec * kDeg2Rad);
+    else if (Waits()) {
+        m_waiting.hasAngularVelocity = true;
+        m_waiting.angularVelocity = degPerSec * kDeg2Rad;
+    }
+}
+
+bool Rigidbody2D::Waits() const { return !m_body && IsActiveAndEnabled() && PhysicsSystem::Instance().IsLocked(); }
+
+void Rigidbody2D::ApplyWaiting() {
+    if (!m_body) return;
+    const Waiting w = m_waiting;
+    m_waiting = {};
+    if (w.hasVelocity) m_body->SetLinearVelocity(B2(w.velocity));
+    if (w.hasAngularVelocity && !freezeRotation) m_body->SetAngularVelocity(w.angularVelocity);
+    if (w.impulse.x != 0 || w.impulse.y != 0) m_body->ApplyLinearImpulseToCenter(B2(w.impulse), true);
+    if (w.force.x != 0 || w.force.y != 0) m_body->ApplyForceToCenter(B2(w.force), true);
+    if (w.angularImpulse != 0) m_body->ApplyAngularImpulse(w.angularImpulse, true);
+    if (w.torque != 0) m_body->ApplyTorque(w.torque, true);
 }
 
 void Rigidbody2D::SetPosition(Vec2 p) {
@@ -128,7 +156,11 @@ void Rigidbody2D::SetRotation(float deg) {
 }
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
-    if (!m_body || !Finite(f)) return;
+    if (!Finite(f)) return;
+    if (!m_body) {
+        if (Waits()) (mode == ForceMode2D::Impulse ? m_waiting.impulse : m_waiting.force) += f;
+        return;
+    }
     if (mode == ForceMode2D::Impulse)
         m_body->ApplyLinearImpulseToCenter(B2(f), true);
     else
@@ -136,7 +168,13 @@ void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddRelativeForce(Vec2 f, ForceMode2D mode) {
-    if (!m_body || !Finite(f)) return;
+    if (!Finite(f)) return;
+    if (!m_body) {
+        // Not joined yet: the object's own turn stands for the body's.
+        const float a = GetTransform().GetRotationDeg() * kDeg2Rad;
+        AddForce({f.x * std::cos(a) - f.y * std::sin(a), f.x * std::sin(a) + f.y * std::cos(a)}, mode);
+        return;
+    }
     AddForce(V2(m_body->GetWorldVector(B2(f))), mode);
 }
 
@@ -149,7 +187,11 @@ void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
-    if (!m_body || !std::isfinite(t)) return;
+    if (!std::isfinite(t)) return;
+    if (!m_body) {
+        if (Waits()) (mode == ForceMode2D::Impulse ? m_waiting.angularImpulse : m_waiting.torque) += t;
+        return;
+    }
     if (mode == ForceMode2D::Impulse)
         m_body->ApplyAngularImpulse(t, true);
     else

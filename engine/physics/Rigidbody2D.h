@@ -131,6 +131,17 @@ private:
     float m_moveRotation = 0;
     Vec2 m_velocityBeforeMove{};
     float m_angularVelocityBeforeMove = 0;
+    // Asked for while the body waits to join the world (made inside a contact callback, while the
+    // world is locked): applied as it joins, so a body made and pushed in one go is pushed.
+    struct Waiting {
+        Vec2 force{}, impulse{};
+        float torque = 0, angularImpulse = 0;
+        bool hasVelocity = false, hasAngularVelocity = false;
+        Vec2 velocity{};
+        float angularVelocity = 0;  // radians per second
+    } m_waiting;
+    bool Waits() const;
+    void ApplyWaiting();
 };
 
 }  // namespace wr

@@ -96,6 +96,7 @@ void Platform::Reset() {
     s_language = SystemLanguage::English;
     s_languageSet = false;
     s_reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    s_reachabilityProvider = nullptr;
     s_lastUrl.clear();
     s_quit = false;
     s_targetFrameRate = -1;

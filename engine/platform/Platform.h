@@ -4,6 +4,7 @@
 
 #include "engine/core/Enum.h"
 
+#include <functional>
 #include <string>
 
 namespace wr {
@@ -43,8 +44,16 @@ public:
     /// The codes LanguageFromLocale knows, for messages ("zh_CN, zh_TW, af, ar, ...").
     static std::string LanguageCodes();
 
-    static NetworkReachability GetInternetReachability() { return s_reachability; }
+    /// Whether the internet can be reached. A phone port answers through its provider (the OS's
+    /// own answer); a desktop is reachable unless a test or --offline says otherwise.
+    static NetworkReachability GetInternetReachability() {
+        return s_reachabilityProvider ? s_reachabilityProvider() : s_reachability;
+    }
     static void SetInternetReachability(NetworkReachability r) { s_reachability = r; }
+    static void SetReachabilityProvider(std::function<NetworkReachability()> provider) {
+        s_reachabilityProvider = std::move(provider);
+    }
+    static bool IsNetworkReachable() { return GetInternetReachability() != NetworkReachability::NotReachable; }
 
     /// Opens a web address in the system browser (never through a shell). Returns false when refused.
     static bool OpenURL(const std::string& url);
@@ -69,6 +78,7 @@ private:
     static inline SystemLanguage s_language = SystemLanguage::English;
     static inline bool s_languageSet = false;
     static inline NetworkReachability s_reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static inline std::function<NetworkReachability()> s_reachabilityProvider;
     static inline std::string s_lastUrl;
     static inline bool s_openUrlEnabled = true;
     static inline bool s_quit = false;

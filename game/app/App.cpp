@@ -14,6 +14,8 @@
 #include "game/audio/MgrAudio.h"
 #include "game/data/MgrData.h"
 #include "game/data/PrefKeys.h"
+#include "game/promo/AdView.h"
+#include "game/promo/AiAdPanel.h"
 #include "game/util/MgrTool.h"
 
 namespace wr {
@@ -26,6 +28,7 @@ WR_REGISTER_COMPONENT(App) {
         .Field("_ExportModel", &App::_ExportModel)
         .Field("_AppID", &App::_AppID)
         .Field("_UseKidLock", &App::_UseKidLock)
+        .Field("_CountryCode", &App::_CountryCode)
         .Field("_RateUrlApplePay", &App::_RateUrlApplePay)
         .Field("_RateUrlGoogleFree", &App::_RateUrlGoogleFree)
         .Field("_RateUrlAmazonFree", &App::_RateUrlAmazonFree)
@@ -129,6 +132,9 @@ void MgrScene::SetViewRegistry(Component* registry) {
 }
 
 void App::Awake() {
+    // A new root is a new run of the app: the promotion feed of an earlier run is forgotten.
+    AdView::ResetShared();
+    AiAdPanel::AdUrl.clear();
     if (!s_instance) s_instance = this;
     World::Get().DontDestroyOnLoad(GetGameObject());
     InitManagers();

@@ -36,6 +36,8 @@ public:
     ExportModel _ExportModel = ExportModel::Release;
     int32_t _AppID = 0;
     bool _UseKidLock = false;
+    /// "CN" sends the Apple channel to the CN promotion server; empty by default.
+    std::string _CountryCode;
     std::string _RateUrlApplePay;
     std::string _RateUrlGoogleFree;
     std::string _RateUrlAmazonFree;

@@ -406,8 +406,10 @@ void MgrLevel::Teardown() {
     // Pending clears of the loading flag run on: the flag stays set while this transition runs.
     if (MgrTool* tool = App::Tool()) tool->Reset();
 
+    // Only the old scene's widgets: objects kept across scene changes keep theirs.
     std::vector<Ref<Component>> widgets;
-    for (SceneObject* root : World::Get().AllRoots()) CollectWidgets(root, widgets);
+    for (SceneObject* root : World::Get().AllRoots())
+        if (root->GetSceneHandle() != World::kPersistentScene) CollectWidgets(root, widgets);
     Tweens::KillAll();
     for (auto& w : widgets)
         if (Component* c = w.Get()) World::Get().DestroyImmediate(c);

@@ -68,6 +68,23 @@ SceneObject* MgrPrefab::AddChild(SceneObject* parent, const std::shared_ptr<Pref
     return view;
 }
 
+namespace {
+
+/// A view is drawn and tapped through its UI root's camera, so all of it goes on the root's layer
+/// (a level's UI has a layer of its own, apart from the level its camera follows).
+void SetLayerAllThrough(SceneObject* o, int layer) {
+    o->SetLayer(layer);
+    for (Transform* c : o->GetTransform().GetChildren()) SetLayerAllThrough(c->GetGameObject(), layer);
+}
+
+SceneObject* AddView(SceneObject* root, const std::shared_ptr<PrefabAsset>& prefab) {
+    SceneObject* view = MgrPrefab::AddChild(root, prefab);
+    if (view) SetLayerAllThrough(view, root->GetLayer());
+    return view;
+}
+
+}  // namespace
+
 std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     std::vector<UIRoot*> roots;
     for (UIRoot* r : UIRoot::GetList())
@@ -99,7 +116,7 @@ SceneObject* MgrPrefab::OpenNumberGate(std::function<void()> onPassed) {
     }
     for (UIRoot* r : roots) {
         if (r->GetGameObject()->GetName() != kUIRootName) continue;
-        SceneObject* view = AddChild(r->GetGameObject(), prefab);
+        SceneObject* view = AddView(r->GetGameObject(), prefab);
         if (!view) return nullptr;
         NoteOpened(view, kNumberGatePath);
         if (auto* gate = view->GetComponent<NumLockView>()) gate->SetActions(std::move(onPassed), nullptr);
@@ -118,7 +135,7 @@ SceneObject* MgrPrefab::OpenView(const std::string& path) {
         Log::Info("scenes is no UI Root !");
         return nullptr;
     }
-    SceneObject* view = AddChild(roots.front()->GetGameObject(), prefab);
+    SceneObject* view = AddView(roots.front()->GetGameObject(), prefab);
     NoteOpened(view, path);
     RegisterView(view);
     return view;

@@ -11,7 +11,18 @@ WR_REGISTER_COMPONENT(MgrData) {
         .Field("CarNames", &MgrData::CarNames)
         .Field("SceneID", &MgrData::SceneID)
         .Field("SceneNames", &MgrData::SceneNames)
-        .Field("isCachaAD", &MgrData::isCachaAD);
+        .Field("isCachaAD", &MgrData::isCachaAD)
+        .Field("PromoHostUS1", &MgrData::PromoHostUS1)
+        .Field("PromoHostUS2", &MgrData::PromoHostUS2)
+        .Field("PromoHostUS3", &MgrData::PromoHostUS3)
+        .Field("PromoHostCN1", &MgrData::PromoHostCN1)
+        .Field("PromoHostCN2", &MgrData::PromoHostCN2)
+        .Field("PromoCABundle", &MgrData::PromoCABundle)
+        .Field("PromoConnectTimeoutSec", &MgrData::PromoConnectTimeoutSec)
+        .Field("PromoStallTimeoutSec", &MgrData::PromoStallTimeoutSec)
+        .Field("PromoRequestTimeoutSec", &MgrData::PromoRequestTimeoutSec)
+        .Field("PromoFeedMaxBytes", &MgrData::PromoFeedMaxBytes)
+        .Field("PromoPictureMaxBytes", &MgrData::PromoPictureMaxBytes);
 }
 
 void MgrData::Awake() {
@@ -22,13 +33,13 @@ void MgrData::Awake() {
 void MgrData::StartAdCache() {
     if (!isCachaAD) return;
     ++adSyncStarts;
-    Log::Info("AD cache sync started");
+    StartRoutine(SyncAdCache());
 }
 
 void MgrData::StartAiAdCache() {
     if (!isCachaAD) return;
     ++aiAdSyncStarts;
-    Log::Info("AIAD cache sync started");
+    StartRoutine(SyncAiAdCache());
 }
 
 std::string MgrData::LevelSceneOf(int vehicleIndex) const {

@@ -4,6 +4,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Component.h"
 #include "game/data/PrefKeys.h"
+#include "game/promo/AdMessage.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@ public:
     Entry operator[](int index) const { return Entry(index); }
 };
 
+class WebRequest;
+
 class MgrData : public Component {
     WR_COMPONENT(MgrData, Component)
 public:
@@ -42,11 +47,57 @@ public:
     std::string LocalDownloadUrl;
     static constexpr char separator = '|';
 
+    // The promotion servers: host names (with an optional ":port") and the trusted authorities.
+    std::string PromoHostUS1 = "us1.promo.quorvale.com";
+    std::string PromoHostUS2 = "us2.promo.quorvale.com";
+    std::string PromoHostUS3 = "us3.promo.quorvale.com";
+    std::string PromoHostCN1 = "cn1.promo.quorvale.com";
+    std::string PromoHostCN2 = "cn2.promo.quorvale.com";
+    /// A PEM file of certificate authorities; empty: the system's store.
+    std::string PromoCABundle;
+    // Limits of every promotion request; a request that breaks one fails like any other.
+    float PromoConnectTimeoutSec = 10;  ///< to connect, TLS handshake included
+    float PromoStallTimeoutSec = 15;    ///< without a byte
+    float PromoRequestTimeoutSec = 60;  ///< for the whole request
+    int32_t PromoFeedMaxBytes = 1 << 20;
+    int32_t PromoPictureMaxBytes = 8 << 20;
+
     /// Starts the sync of the AD promotion feed, when the feeds are cached at all.
     void StartAdCache();
     /// The same for the AIAD feed.
     void StartAiAdCache();
 
+    /// The feeds' base URLs for the build's channel ("https://" + host + "/ad2/" or "/adtop/");
+    /// empty for a channel outside the table.
+    std::string GetAdServerUrl() const;
+    std::string GetAdTopServerUrl() const;
+
+    /// The missing lists: picture names whose download failed, retried at the next sync.
+    void AddMissingTexturePath(PromoKind kind, const std::string& fileName);
+    void RemoveMissingTexturePath(PromoKind kind, const std::string& fileName);
+    std::vector<std::string> GetMissingTexturePaths(PromoKind kind);
+
+    /// One pass over a feed: fetch, compare with the cached copy, download what is new, outdated
+    /// or missing, then replace the cached copy.
+    Routine SyncAdCache();
+    Routine SyncAiAdCache();
+    /// Downloads one picture into the folder (the caller waits for it).
+    Routine DownloadPromoTexture(PromoKind kind, std::string urlBase, std::string folder, std::string fileName);
+
+    /// A GET with the promotion limits: a feed file, or a picture (high priority).
+    std::unique_ptr<WebRequest> PromoRequest(const std::string& url, bool picture) const;
+    /// Whether the cache folder holds the picture (its save name); false for unsafe names.
+    static bool CacheHolds(const std::string& folder, const std::string& fileName);
+    /// After a load of the cached copy of `fileName` in `folder` failed: when the copy does not
+    /// decode (a power cut in mid-write, a damaged disk) it is removed, so the caller can ask the
+    /// server instead and the next sync fetches it again. True when it was removed.
+    static bool DropDamaged(const WebRequest& failed, const std::string& folder, const std::string& fileName);
+
+private:
+    /// Whether a missing-list entry is worth a retry; one that never is leaves the list.
+    bool KeepMissing(PromoKind kind, const std::string& fileName);
+
+public:
     /// The scene a vehicle drives in: SceneNames[SceneID[i] - 1], empty when out of range.
     std::string LevelSceneOf(int vehicleIndex) const;
 

@@ -41,7 +41,7 @@ bool OnScreen(Vec2 p, float margin) {
 
 }  // namespace
 
-Autoplay::Autoplay(uint32_t seed, int carIndex) : m_rng(seed), m_carIndex(carIndex) {}
+Autoplay::Autoplay(uint32_t seed, int carIndex) : m_rng(seed), m_carIndex(carIndex), m_rounds(seed) {}
 
 void Autoplay::Install(uint32_t seed, int carIndex) {
     auto bot = std::make_shared<Autoplay>(seed, carIndex);
@@ -82,6 +82,7 @@ void Autoplay::Drag(Vec2 from, Vec2 to, float seconds) {
 
 void Autoplay::Step() {
     const std::string scene = SceneManager::ActiveSceneName();
+    m_rounds.Step(scene);
     if (scene != m_scene) {
         m_scene = scene;
         m_framesInScene = 0;

@@ -5,6 +5,7 @@
 // third of the parts somewhere wrong first. The driving levels extend it.
 
 #include "engine/core/Math.h"
+#include "game/debug/AutoplayRounds.h"
 
 #include <deque>
 #include <random>
@@ -54,6 +55,7 @@ private:
     int m_wrongDrops = 0;
     int m_fitted = 0;
     const Part* m_lastDropped = nullptr;
+    AutoplayRounds m_rounds;
 };
 
 }  // namespace wr

@@ -30,6 +30,13 @@ void PostConsentStart() {
     }
 }
 
+bool PrivacyView::ConsentPending() {
+    App* app = App::Instance();
+    if (!app || app->_ExportType != ExportType::HuaWeiFree || PrefStore::HasKey(PrefKeys::PrivacyView)) return false;
+    const LanguageType language = App::Language() ? App::Language()->CurrentLanguage() : LanguageType::English;
+    return language == LanguageType::Chinese || language == LanguageType::ChineseTraditional;
+}
+
 bool PrivacyView::IsShown() const {
     SceneObject* v = _View.Get();
     return v && v->IsActiveSelf();

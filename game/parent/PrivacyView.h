@@ -34,6 +34,10 @@ public:
 
     bool IsShown() const;
 
+    /// Whether this device gets the notice (the HuaWei free channel, a Chinese language) and it has
+    /// not been accepted yet: until then nothing of the promotion reaches the network.
+    static bool ConsentPending();
+
 private:
     void ShowOrGoOn();
     void OnAgree();

@@ -58,13 +58,17 @@ void CarDown::Update() {
 
     const MgrData* data = App::Data();
     const std::string level = data ? data->LevelSceneOf(data->CurrentCar) : std::string();
+    // Asked again every frame until the scene changes; the loader refuses while it is busy.
+    MgrLevel* levels = App::Level();
     if (level.empty()) {
-        if (!m_warnedLevel) Log::Error("vehicle {} has no driving level", data ? data->CurrentCar : -1);
+        // A level id outside the table: back to the vehicle row rather than nowhere. The row
+        // does not fade itself in, so the transition does.
+        if (!m_warnedLevel) Log::Error("vehicle {} has no driving level; back to \"select\"", data ? data->CurrentCar : -1);
         m_warnedLevel = true;
+        if (levels) levels->LoadScene("select", 0, SceneLoadType::LoadingCacheStreamFadeAsync);
         return;
     }
-    // Asked again every frame until the scene changes; the loader refuses while it is busy.
-    if (MgrLevel* levels = App::Level()) levels->LoadScene(level, 0, SceneLoadType::LoadingCacheStreamFadeInAsync);
+    if (levels) levels->LoadScene(level, 0, SceneLoadType::LoadingCacheStreamFadeInAsync);
 }
 
 }  // namespace wr

@@ -1,5 +1,7 @@
 #include "tests/support/Fixtures.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <zip.h>
 
 #include <chrono>
@@ -106,5 +108,38 @@ bool RunFramesUntilReal(Harness& h, const std::function<bool()>& pred, double re
     }
     return pred();
 }
+
+namespace {
+
+std::string SavePicture(int w, int h, uint32_t argb, bool jpeg, uint32_t noiseSeed = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return {};
+    SDL_FillRect(s, nullptr, argb);
+    SDL_Rect inner{w / 4, h / 4, w / 2, h / 2};
+    SDL_FillRect(s, &inner, (argb & 0xff000000u) | ((argb >> 1) & 0x007f7f7fu));
+    if (noiseSeed) {
+        uint32_t x = noiseSeed;
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        for (int i = 0; i < w * h; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            px[i] = 0xff000000u | (x & 0xffffffu);
+        }
+    }
+    const std::string dir = MakeTempDir("wr-picture");
+    const std::string path = dir + (jpeg ? "/p.jpg" : "/p.png");
+    const int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    std::string bytes = rc == 0 ? ReadFile(path) : std::string();
+    std::filesystem::remove_all(dir);
+    return bytes;
+}
+
+}  // namespace
+
+std::string MakePng(int w, int h, uint32_t argb) { return SavePicture(w, h, argb, false); }
+std::string MakeJpeg(int w, int h, uint32_t argb) { return SavePicture(w, h, argb, true); }
+std::string MakeNoiseJpeg(int w, int h, uint32_t seed) { return SavePicture(w, h, 0xff000000u, true, seed ? seed : 1); }
 
 }  // namespace wr::test

@@ -4,6 +4,7 @@
 
 #include "tests/support/Harness.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,11 @@ std::string MakeOgg(double seconds, int sampleRate = 22050);
 /// A zip archive holding the entries (name -> bytes), as bytes.
 std::string MakeZip(const std::map<std::string, std::string>& entries);
 
+/// A picture of one colour with a darker square in its middle, as PNG or JPEG bytes.
+std::string MakePng(int w, int h, uint32_t argb = 0xff3b8fd8);
+std::string MakeJpeg(int w, int h, uint32_t argb = 0xff3b8fd8);
+/// A JPEG of random pixels: big for its size, as photographs are.
+std::string MakeNoiseJpeg(int w, int h, uint32_t seed = 1);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

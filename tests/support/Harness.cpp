@@ -55,6 +55,7 @@ void Harness::Start() {
     o.platform = m_cfg.platform;
     o.sets = m_cfg.sets;
     ASSERT_TRUE(Engine::Get().Init(o)) << "the engine did not start headless";
+    if (!m_cfg.online) Platform::SetInternetReachability(NetworkReachability::NotReachable);
 }
 
 void Harness::Restart() {

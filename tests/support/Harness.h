@@ -19,6 +19,9 @@ struct HarnessConfig {
     std::string platform;                                   ///< "Android", "IPhonePlayer"; empty: the desktop
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set overrides of the App asset
     std::string dataDir;                                    ///< empty: a fresh temporary folder, removed afterwards
+    /// The device reads as having no network unless a test asks for one, so the game's promotion
+    /// syncs and screens never reach for the real promotion servers.
+    bool online = false;
     std::string resourcesDir = WR_RESOURCES_DIR;
     std::string streamingDir = WR_STREAMING_DIR;
     GameIdentity identity;  ///< empty: the engine's neutral defaults

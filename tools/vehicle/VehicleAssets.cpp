@@ -1,5 +1,7 @@
 #include "vehicle/VehicleAssets.h"
 
+#include "vehicle/DrivenForm.h"
+
 #include "atlas/SheetWriter.h"
 #include "common/Files.h"
 
@@ -214,7 +216,8 @@ bool WriteVehicleAssets(const VehicleSource& v, VehiclePictures& pics, const fs:
         if (!image) return fail("out of memory copying pictures");
 
     const Json workshop = WorkshopAsset(v, pics);
-    const Json driven = DrivenAsset(v, pics, "run_" + v.name);
+    Json driven = DrivenAsset(v, pics, "run_" + v.name);
+    AddDrivePhysics(v, pics, driven);
 
     std::vector<std::pair<std::string, SurfacePtr>> sprites;
     for (const PartSource& p : v.parts) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace wr {
@@ -218,6 +219,94 @@ TEST(WebRequest, BundleRequestOpensZipAndTurnsBadBytesIntoAnError) {
     EXPECT_EQ(junk->GetResult(), WebResult::DataProcessingError);
     EXPECT_NE(junk->GetError().find("not a readable bundle"), std::string::npos) << junk->GetError();
     EXPECT_EQ(DownloadHandlerAssetBundle::GetContent(*junk), nullptr);
+}
+
+TEST(WebRequest, WaitingRequestsStartHighPriorityFirstThenInOrderSent) {
+    Harness h;
+    HttpServer server;
+    server.Route("/hold", HttpResponse::Ok("held").Delay(0.3));
+    for (const char* p : {"/low1", "/low2", "/normal", "/high1", "/high2"}) server.Route(p, HttpResponse::Ok(p));
+    WebRequest::SetMaxConcurrent(1);
+
+    auto hold = WebRequest::Get(server.Url("/hold"));
+    hold->Send();
+    h.RunFrames(1);  // the one slot is taken
+    std::vector<std::unique_ptr<WebRequest>> reqs;
+    auto send = [&](const char* path, WebPriority prio) {
+        reqs.push_back(WebRequest::Get(server.Url(path)));
+        reqs.back()->priority = prio;
+        reqs.back()->Send();
+    };
+    send("/low1", WebPriority::Low);
+    send("/normal", WebPriority::Normal);
+    send("/high1", WebPriority::High);
+    send("/low2", WebPriority::Low);
+    send("/high2", WebPriority::High);
+    EXPECT_EQ(WebRequest::WaitingCount(), 5u);
+    EXPECT_EQ(WebRequest::RunningCount(), 1u);
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return std::all_of(reqs.begin(), reqs.end(), [](auto& r) { return r->IsDone(); }); }, 10));
+    std::vector<std::string> order;
+    for (const auto& r : server.Requests()) order.push_back(r.path);
+    EXPECT_EQ(order, (std::vector<std::string>{"/hold", "/high1", "/high2", "/normal", "/low1", "/low2"}));
+
+    // A request dropped while it waits never reaches the server.
+    reqs.clear();
+    auto hold2 = WebRequest::Get(server.Url("/hold"));
+    hold2->Send();
+    h.RunFrames(1);
+    auto dropped = WebRequest::Get(server.Url("/low1"));
+    dropped->Send();
+    dropped.reset();
+    EXPECT_EQ(WebRequest::WaitingCount(), 0u);
+}
+
+TEST(WebRequest, StallRedirectsAndAnnouncedSizeAreRefused) {
+    Harness h;
+    HttpServer server;
+    // Headers and one byte, then silence: the stall limit ends it long before the total limit.
+    server.Route("/stall", HttpResponse::Ok("0123456789").Truncate(1).Hang());
+    server.Route("/to-file", HttpResponse::Status(302).Header("Location", "file:///etc/hostname"));
+    server.Route("/to-ftp", HttpResponse::Status(302).Header("Location", "ftp://127.0.0.1/x"));
+    server.Route("/to-ok", HttpResponse::Status(302).Header("Location", server.Url("/ok")));
+    server.Route("/ok", HttpResponse::Ok("fine"));
+    server.Route("/big", HttpResponse::Ok(std::string(5000, 'b')));
+
+    auto stall = WebRequest::Get(server.Url("/stall"));
+    stall->stallTimeoutSec = 1;
+    stall->timeoutSec = 30;
+    stall->Send();
+    // The frames go on while the transfer waits: the poll never blocks on it.
+    h.RunFrames(30);
+    EXPECT_FALSE(stall->IsDone());
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return stall->IsDone(); }, 10));
+    EXPECT_EQ(stall->GetResult(), WebResult::ConnectionError) << stall->GetError();
+
+    for (const char* path : {"/to-file", "/to-ftp"}) {
+        auto r = WebRequest::Get(server.Url(path));
+        r->Send();
+        ASSERT_TRUE(test::RunFramesUntilReal(
+            h, [&] { return r->IsDone(); }, 10));
+        EXPECT_NE(r->GetResult(), WebResult::Success) << path;
+        EXPECT_EQ(r->GetData().find("fine"), std::string::npos);
+    }
+    auto followed = WebRequest::Get(server.Url("/to-ok"));
+    followed->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return followed->IsDone(); }, 10));
+    EXPECT_EQ(followed->GetResult(), WebResult::Success) << followed->GetError();
+    EXPECT_EQ(followed->GetText(), "fine");
+
+    // The server announces 5000 bytes: refused before the body is taken.
+    auto big = WebRequest::Get(server.Url("/big"));
+    big->maxBodyBytes = 100;
+    big->Send();
+    ASSERT_TRUE(test::RunFramesUntilReal(
+        h, [&] { return big->IsDone(); }, 10));
+    EXPECT_EQ(big->GetResult(), WebResult::ConnectionError);
+    EXPECT_NE(big->GetError().find("larger than"), std::string::npos) << big->GetError();
+    EXPECT_TRUE(big->GetData().empty());
 }
 
 }  // namespace

@@ -391,6 +391,54 @@ TEST_F(ContactsTest, TheWorldIsLockedWhileItStepsAndChangesFromCallbacksWaitForT
     EXPECT_NE(g->spawned->GetBody(), nullptr);
 }
 
+TEST_F(ContactsTest, ABodyMadeAndPushedInsideACallbackIsPushedWhenItJoins) {
+    // Confetti made by a finish line: each piece pushed, spun and set going as it is made.
+    struct Spawner : Component {
+        Ref<Rigidbody2D> force, impulse, relative, velocity;
+        bool fired = false;
+        Rigidbody2D* Piece(const char* name, float x) {
+            SceneObject* o = World::Get().CreateObject(name);
+            o->GetTransform().SetLocalPosition({x, 5});
+            o->GetTransform().SetLocalRotationDeg(90);
+            auto* rb = o->AddComponent<Rigidbody2D>();
+            rb->SetMass(2);
+            return rb;
+        }
+        void OnTriggerEnter2D(Collider2D*) override {
+            if (fired) return;
+            fired = true;
+            force = Piece("force", 0);
+            force->AddForce({100, 0});
+            impulse = Piece("impulse", 2);
+            impulse->AddForce({4, 0}, ForceMode2D::Impulse);
+            impulse->AddTorque(1, ForceMode2D::Impulse);
+            relative = Piece("relative", 4);
+            relative->AddRelativeForce({4, 0}, ForceMode2D::Impulse);  // turned a quarter: up
+            velocity = Piece("velocity", 6);
+            velocity->SetVelocity({0, 3});
+            velocity->SetAngularVelocity(90);
+        }
+    };
+    Physics2D::SetGravity({0, 0});
+    SceneObject* gate = Make("gate", {0, 0});
+    gate->AddComponent<BoxCollider2D>()->isTrigger = true;
+    auto* s = gate->AddComponent<Spawner>();
+    Box("car", {-2, 0}, {0.4f, 0.4f})->SetVelocity({4, 0});
+    for (int i = 0; i < 100 && !s->fired; ++i) PhysicsSystem::Instance().Step(Time::fixedDeltaTime);
+    ASSERT_TRUE(s->fired);
+    PhysicsSystem::Instance().Step(Time::fixedDeltaTime);
+    EXPECT_NEAR(s->force->GetVelocity().x, 100.0f / 2 * Time::fixedDeltaTime, 1e-4f) << "a force acts during the next step";
+    EXPECT_NEAR(s->impulse->GetVelocity().x, 2, 1e-4f);
+    EXPECT_NE(s->impulse->GetAngularVelocity(), 0);
+    EXPECT_NEAR(s->relative->GetVelocity().y, 2, 1e-4f);
+    EXPECT_NEAR(s->relative->GetVelocity().x, 0, 1e-4f);
+    EXPECT_NEAR(s->velocity->GetVelocity().y, 3, 1e-4f);
+    EXPECT_NEAR(s->velocity->GetAngularVelocity(), 90, 0.2f) << "less a step of angular drag";
+    // Once joined, nothing of it is applied again.
+    PhysicsSystem::Instance().Step(Time::fixedDeltaTime);
+    EXPECT_NEAR(s->force->GetVelocity().x, 100.0f / 2 * Time::fixedDeltaTime, 1e-4f);
+}
+
 TEST_F(ContactsTest, IgnoredLayerPairsNeverTouch) {
     Ground();
     Rigidbody2D* ghost = Box("ghost", {0, 2});

@@ -3,7 +3,9 @@
 #include "engine/assets/Bundle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIEventListener.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 #include "game/app/App.h"
 #include "game/app/FadeScene.h"
 #include "game/app/MgrBundle.h"
@@ -244,11 +246,21 @@ TEST(MgrLevel, TeardownClearsTheOldSceneBeforeItIsReplaced) {
     Ref<SceneObject> object = World::Get().Find("InA");
     Ref<UISprite> sprite = object->GetComponent<UISprite>();
     FadeScene* overlay = FadeScene::Instance();
+    // An object kept across scene changes (a floating button) keeps its widgets and listener.
+    SceneObject* kept = World::Get().CreateObject("Kept");
+    SceneObject* keptChild = World::Get().CreateObject("Picture", &kept->GetTransform());
+    Ref<UISprite> keptSprite = kept->AddComponent<UISprite>();
+    Ref<UITexture> keptTexture = keptChild->AddComponent<UITexture>();
+    int keptClicks = 0;
+    UIEventListener::Get(keptChild).onClick = [&](SceneObject*) { ++keptClicks; };
+    Ref<UIEventListener> keptListener = keptChild->GetComponent<UIEventListener>();
+    World::Get().DontDestroyOnLoad(kept);
 
     ASSERT_TRUE(run.level->LoadScene("lvB", 0, SceneLoadType::FadeAsync));
     ASSERT_TRUE(run.h->RunUntil([&] { return !sprite; }, 2));
     // The widget went at once; its object waits for the scene switch.
     EXPECT_TRUE(object);
+    EXPECT_TRUE(keptSprite && keptTexture && keptListener) << "the teardown touches the old scene only";
     EXPECT_EQ(Active(), "lvA");
     EXPECT_EQ(FadeScene::Opacity(), 1);
     EXPECT_FALSE(bundles->IsOpen("extra"));
@@ -258,6 +270,9 @@ TEST(MgrLevel, TeardownClearsTheOldSceneBeforeItIsReplaced) {
     run.h->RunFor(3);
     EXPECT_FALSE(delayedCallRan) << "a delayed call pending at the scene change must never run";
     EXPECT_EQ(FadeScene::Instance(), overlay) << "the overlay lives on";
+    ASSERT_TRUE(keptSprite && keptTexture && keptListener);
+    keptListener->OnClick();
+    EXPECT_EQ(keptClicks, 1) << "the kept listener still answers";
     EXPECT_EQ(overlay->GetGameObject()->GetName(), "Fade Scene");
 }
 

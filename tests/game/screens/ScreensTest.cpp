@@ -178,12 +178,12 @@ TEST(Screens, TwoQuickTapsOnPlayStartOneTransitionAndOnePress) {
     h.RunFor(0.1);
     EXPECT_GT(play->GetTransform().GetLocalScale().x, 1.15f) << "the bounce grows the button past the pulse's 1.08";
 
-    // Through the loading screen once. There is no selection screen in this build, so the
-    // loader brings the title back.
+    // Through the loading screen once, on to the selection screen.
     h.RunFor(6);
     int loadingVisits = 0;
     for (auto& l : scenes.loads) loadingVisits += l.name == MgrLevel::kLoadingScene;
     EXPECT_EQ(loadingVisits, 1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "select");
     EXPECT_EQ(Starts("play_press"), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/UISprite.h"
 #include "game/app/App.h"
+#include "game/app/MgrLevel.h"
 #include "game/data/MgrData.h"
 #include "game/workshop/CarDown.h"
 #include "game/workshop/CarPartManage.h"
@@ -341,7 +342,7 @@ TEST(Workshop, TheClosingSequenceFlashesDropsAfterThreeAndAHalfSecondsAndDrivesO
 }
 
 TEST(Workshop, ANewVisitStartsCleanAfterTheLastOne) {
-    // The level scene does not exist yet: the failed load brings the workshop back, a second visit
+    // The vehicle drives off to its level; from there the workshop is opened again, a second visit
     // in the same run.
     Harness h(test::WorkshopConfig(0));
     InputDriver in(h);
@@ -349,6 +350,8 @@ TEST(Workshop, ANewVisitStartsCleanAfterTheLastOne) {
     const size_t outlines = Car::partShadowList.size();
     const Car* first = Car::theCar;
     while (AssembleView::assemblyState == AssemblyState::AssemblyState_Start) FitStep(h, in);
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "e_hill" && !App::Level()->IsLoading(); }, 30));
+    ASSERT_TRUE(App::Level()->LoadScene("assemble", 0, SceneLoadType::LoadingCacheStreamFadeInAsync));
     ASSERT_TRUE(h.RunUntil([&] { return Car::theCar && Car::theCar != first && test::BeltReady(); }, 30));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "assemble");
     EXPECT_EQ(Car::partShadowList.size(), outlines);
