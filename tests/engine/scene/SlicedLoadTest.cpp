@@ -298,7 +298,8 @@ TEST(SlicedLoad, TheGamesScenesAndABigVehicleBuildTheSameInSlices) {
     // Every scene, and the biggest vehicle as its bundle holds it.
     Harness h;
     SceneManager::sliceBudgetMs = 0;
-    for (const char* name : {"title", "select", "assemble", "showcase", "test_home", "Loading", "logo", "splash", "toolkit"}) {
+    for (const char* name : {"title", "select", "assemble", "showcase", "test_home", "Loading", "logo", "splash", "toolkit",
+                             "e_city", "e_dongxue", "e_hill", "e_road"}) {
         const std::string file = std::string("Scenes/") + name + ".scene.json";
         auto text = Resources::Folder().Read(file);
         ASSERT_TRUE(text) << file;
