@@ -27,7 +27,10 @@ extern char** environ;
 
 namespace {
 
+// A component as the game writes them (WR_COMPONENT), overriding Update only.
 struct Counter : Component {
+    WR_COMPONENT(Counter, Component)
+public:
     int n = 0;
     void Update() override { ++n; }
 };

@@ -158,6 +158,33 @@ void BareRun(benchmark::State& state, bool twoChains) {
 void BM_PhysicsStepBareBox2D(benchmark::State& state) { BareRun(state, true); }
 void BM_PhysicsStepBareBox2DOneChain(benchmark::State& state) { BareRun(state, false); }
 
+// At rest: the same boxes once every one has fallen asleep (up to 30 s), then steps timed one by
+// one. Nothing moves, so what is left is the bookkeeping around Box2D's own step.
+constexpr int kSettleSteps = 1500;
+
+void BM_PhysicsStepSettledComponents(benchmark::State& state) {
+    Log::SetStderr(false);
+    BuildOurs(false);
+    for (int s = 0; s < kSettleSteps; ++s) PhysicsSystem::Instance().Step(kDt);
+    int awake = 0;
+    for (auto* rb : World::Get().FindObjectsOfType<Rigidbody2D>()) awake += rb->IsAwake();
+    for (auto _ : state) PhysicsSystem::Instance().Step(kDt);
+    state.counters["awake"] = awake;
+    World::Get().Reset();
+    PhysicsSystem::Instance().Reset();
+}
+
+void BM_PhysicsStepSettledBareBox2D(benchmark::State& state) {
+    Bare bare(true);
+    for (int s = 0; s < kSettleSteps; ++s) bare.world->Step(kDt, 8, 3);
+    int awake = 0;
+    for (b2Body* b = bare.world->GetBodyList(); b; b = b->GetNext()) awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    for (auto _ : state) bare.world->Step(kDt, 8, 3);
+    state.counters["awake"] = awake;
+}
+
+BENCHMARK(BM_PhysicsStepSettledComponents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepSettledBareBox2D)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepComponents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PhysicsStepBareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PhysicsStepComponentsOneWayEdge)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -87,16 +87,17 @@ foreach(atlas IN LISTS _wr_atlases)
   set(_dir ${WR_ASSETS_SOURCE_DIR}/atlases/${atlas})
   set(_png ${WR_RESOURCES_DIR}/Atlases/${atlas}.png)
   set(_json ${WR_RESOURCES_DIR}/Atlases/${atlas}.atlas.json)
+  set(_pix ${WR_RESOURCES_DIR}/Atlases/${atlas}.pix)
   # The file list is a dependency too, so removing a sprite rebuilds its atlas.
   set(_list ${_wr_asset_lists}/atlas-${atlas}.txt)
   list(JOIN _wr_atlas_files_${atlas} "\n" _text)
   _wr_write_if_changed(${_list} "${_text}\n")
-  add_custom_command(OUTPUT ${_png} ${_json}
+  add_custom_command(OUTPUT ${_png} ${_json} ${_pix}
     COMMAND wr-atlas ${_dir} ${WR_RESOURCES_DIR}/Atlases --name ${atlas}
     DEPENDS wr-atlas ${_wr_atlas_files_${atlas}} ${_list}
     COMMENT "Atlas ${atlas}"
     VERBATIM)
-  list(APPEND _wr_asset_outputs ${_png} ${_json})
+  list(APPEND _wr_asset_outputs ${_png} ${_json} ${_pix})
 endforeach()
 
 # Every atlas is something a scene or a generated template may name.
@@ -110,13 +111,17 @@ list(SORT _wr_textures)
 foreach(src IN LISTS _wr_textures)
   get_filename_component(_name ${src} NAME_WE)
   set(_out ${WR_RESOURCES_DIR}/Textures/${_name}.png)
-  add_custom_command(OUTPUT ${_out}
+  set(_pix ${WR_RESOURCES_DIR}/Textures/${_name}.pix)
+  # Beside the PNG, the picture packed in the texture's own format: what the game loads, a band
+  # at a time in a background load.
+  add_custom_command(OUTPUT ${_out} ${_pix}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WR_RESOURCES_DIR}/Textures
     COMMAND rsvg-convert --format=png --output=${_out} ${src}
-    DEPENDS ${src}
+    COMMAND wr-atlas --picture ${_out} ${_pix}
+    DEPENDS ${src} wr-atlas
     COMMENT "Texture ${_name}"
     VERBATIM)
-  list(APPEND _wr_asset_outputs ${_out})
+  list(APPEND _wr_asset_outputs ${_out} ${_pix})
   list(APPEND WR_SCENE_CHECK_DEPENDS ${_out})  # a scene may name it
 endforeach()
 
@@ -145,10 +150,12 @@ foreach(dir IN LISTS _wr_vehicle_dirs)
       ${_stage}/Vehicles/${_car}.prefab.json ${_stage}/Vehicles/${_car}.prefab.json
     COMMAND ${WR_SCENE_BUILD} --resources ${_stage}
       ${_stage}/Vehicles/run_${_car}.prefab.json ${_stage}/Vehicles/run_${_car}.prefab.json
+    # The sheets go packed, in the texture's own format: they load a band at a time, so the
+    # vehicle arrives without a long frame.
     COMMAND wr-bundle pack ${_bundle} --root ${_stage}
-      Vehicles/${_car}.prefab.json Atlases/${_car}.png Atlases/${_car}.atlas.json
+      Vehicles/${_car}.prefab.json Atlases/${_car}.pix Atlases/${_car}.atlas.json
     COMMAND wr-bundle pack ${_run} --root ${_stage}
-      Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.png Atlases/run_${_car}.atlas.json
+      Vehicles/run_${_car}.prefab.json Atlases/run_${_car}.pix Atlases/run_${_car}.atlas.json
     COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/Thumbs/${_car}.png ${_thumb}
     DEPENDS wr-vehicle wr-bundle ${_car_files} ${_wr_app_asset} ${WR_SCENE_CHECK_DEPENDS}
     COMMENT "Vehicle ${_car}"

@@ -19,9 +19,11 @@ SpriteTarget SpriteTarget::Find(SceneObject* obj) {
     return t;
 }
 
-std::string SpriteTarget::Get() const {
+const std::string& SpriteTarget::Get() const {
+    // A reference: a clip compares the name every frame, and a copy of a long name allocates.
+    static const std::string kNone;
     Component* c = m_comp.Get();
-    if (!c) return {};
+    if (!c) return kNone;
     return m_kind == Kind::UISprite ? static_cast<UISprite*>(c)->spriteName : static_cast<SpriteRenderer*>(c)->spriteName;
 }
 

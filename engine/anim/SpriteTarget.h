@@ -18,7 +18,7 @@ public:
 
     bool IsValid() const { return static_cast<bool>(m_comp); }
     /// Empty when invalid.
-    std::string Get() const;
+    const std::string& Get() const;
     /// Shows the named sprite of the same atlas; does nothing when invalid.
     void Set(const std::string& spriteName) const;
 

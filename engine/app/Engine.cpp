@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/FrameStats.h"
 #include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Check.h"
@@ -213,7 +214,10 @@ void Engine::Shutdown() {
     Time::Reset();
 }
 
-void Engine::SyncDisplay() { Display::Set(std::max(1, m_width), std::max(1, m_height), m_window, m_opts.headless); }
+void Engine::SyncDisplay() {
+    Display::Set(std::max(1, m_width), std::max(1, m_height), m_window, m_opts.headless);
+    Display::SetRenderer(m_renderer);
+}
 
 void Engine::SetScreenSize(int w, int h) {
     if (w <= 0 || h <= 0) return;
@@ -291,6 +295,7 @@ void Engine::Frame(double realDeltaSec) {
 
     RoutineScheduler::Instance().TickEndOfFrame();
     world.FlushDestroys();
+    FrameStats::Get().NoteLoads();
     SceneManager::ProcessEndOfFrame();
     world.FlushDestroys();
     ForSystems([](EngineSystem& s) { s.EndFrame(); });
@@ -299,8 +304,7 @@ void Engine::Frame(double realDeltaSec) {
 
 void Engine::DrawFrame() {
     if (m_drawing && m_renderer) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+        // The render system clears the screen once, or not at all when pictures cover it.
         ForSystems([this](EngineSystem& s) { s.Render(m_renderer); });
     }
     // The immediate-mode pass runs every frame (its state may advance), drawn or not.
@@ -359,21 +363,26 @@ int Engine::Run() {
     const double endSec = m_opts.seconds.value_or(-1);
     if (m_opts.seconds && !m_opts.frames && m_opts.headless)
         m_opts.frames = static_cast<int64_t>(std::llround(*m_opts.seconds * 60.0));
+    FrameStats& stats = FrameStats::Get();
+    if (!m_opts.stats.empty()) stats.Enable();
     while (!Platform::QuitRequested()) {
         const auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         Frame(dt);
+        // The work of the frame, without the limiter's sleep below.
+        stats.EndFrame(std::chrono::duration<double>(Clock::now() - now).count());
         if (m_opts.frames && Time::GetFrameCount() >= *m_opts.frames) break;
         if (!m_opts.headless && endSec >= 0 && Time::GetUnscaledTime() >= endSec) break;
         if (!m_opts.headless || m_opts.realtime) {
             // Vsync paces most displays; this keeps the target on those that do not.
             const int fps = Platform::GetTargetFrameRate() > 0 ? Platform::GetTargetFrameRate() : 60;
             const double budget = 1.0 / fps;
-            const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            const double spent = stats.LastWorkSec();
             if (spent < budget - 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent - 0.001));
         }
     }
+    if (!m_opts.stats.empty()) stats.Write(m_opts.stats);
     if (!m_opts.screenshot.empty()) {
         const bool ok =
             (m_opts.headless && !m_drewOnce) ? CaptureScreenshot(m_opts.screenshot) : SaveScreenshot(m_opts.screenshot);

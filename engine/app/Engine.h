@@ -41,6 +41,7 @@ struct EngineOptions {
     std::string platform;           ///< pretend platform ("Android", "IPhonePlayer")
     std::string scene;              ///< first scene; empty: the game's own
     std::string screenshot;         ///< write the last frame here as PNG
+    std::string stats;              ///< write the frame statistics here as JSON at exit
     bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;

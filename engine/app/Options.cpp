@@ -31,7 +31,8 @@ const char* OptionsHelp() {
            "                          [autoplay] round N vehicle INDEX NAME workshop Ws level Ls hops H finished yes|no\n"
            "  --verbose               keep the log on (warnings, errors) in every build model\n"
            "  --resources DIR         the built Resources folder\n"
-           "  --streaming DIR         the built StreamingAssets folder\n";
+           "  --streaming DIR         the built StreamingAssets folder\n"
+           "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n";
 }
 
 namespace {
@@ -107,6 +108,9 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
             o.autoplay = true;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;
+        } else if (a == "--stats") {
+            if (!value(v)) return false;
+            o.stats = v;
         } else if (a == "--set") {
             if (!value(v)) return false;
             const std::string s = v;

@@ -136,6 +136,16 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     return a;
 }
 
+std::shared_ptr<Asset> Resources::Cached(const std::string& path) {
+    auto& cache = R().cache;
+    auto it = cache.find(path);
+    return it == cache.end() ? nullptr : it->second;
+}
+
+void Resources::Keep(const std::string& path, std::shared_ptr<Asset> asset) {
+    if (asset) R().cache[path] = std::move(asset);
+}
+
 void Resources::UnloadUnusedAssets() {
     std::erase_if(R().cache, [](auto& p) { return p.second.use_count() == 1; });
 }

@@ -35,6 +35,11 @@ public:
     /// The file name under which a path exists in a source, or empty.
     static std::string Resolve(const AssetSource& src, const std::string& path);
 
+    /// The cached asset of the resources folder at that path, or null (nothing is loaded).
+    static std::shared_ptr<Asset> Cached(const std::string& path);
+    /// Caches an asset of the resources folder that was loaded another way (a slice at a time).
+    static void Keep(const std::string& path, std::shared_ptr<Asset> asset);
+
     /// Drops cached assets nobody holds any more.
     static void UnloadUnusedAssets();
     static void ClearCache();

@@ -7,6 +7,7 @@
 
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -49,6 +50,11 @@ Mix_Chunk* Resample(const Mix_Chunk* src, int channels, float pitch) {
     return chunk;
 }
 
+Mix_Chunk* Decode(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
 std::shared_ptr<Asset> LoadClip(const std::string& path, std::string bytes, const AssetSource* src) {
     return AudioClip::FromBytes(path, std::move(bytes), src);
 }
@@ -77,6 +83,13 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& path, std::st
     GetClip->path = path;
     GetClip->source = src;
     GetClip->m_bytes = std::move(bytes);
+    if (AudioSystem::Instance().MixerOpen() && GetClip->m_info.lengthSec >= kBackgroundDecodeSec) {
+        // Music: decoding takes tens of milliseconds, more than a frame can spare. The bytes stay
+        // put until the clip goes, and the clip waits for the worker before it goes.
+        const std::string* kept = &GetClip->m_bytes;
+        GetClip->m_decoding = std::async(std::launch::async, [kept] { return Decode(*kept); });
+        return GetClip;
+    }
     // With a device, decode now so that a broken file shows at load, not at the first play.
     WR_ERROR_IF_V(AudioSystem::Instance().MixerOpen() && !GetClip->Chunk(1), nullptr, "{}{}: the sound does not decode: {}",
                   src ? src->Describe() + "/" : std::string(), path, Mix_GetError());
@@ -89,8 +102,13 @@ Mix_Chunk* AudioClip::Chunk(float pitch) const {
     if (auto it = m_chunks.find(key); it != m_chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (key == 1000) {
-        SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (m_decoding.valid()) {
+            if (IsDecoding()) return nullptr;
+            chunk = m_decoding.get();
+            if (!chunk) Log::Error("{}{}: the sound does not decode", source ? source->Describe() + "/" : std::string(), path);
+        } else {
+            chunk = Decode(m_bytes);
+        }
         if (!chunk) {
             m_decodeFailed = true;
             return nullptr;
@@ -107,7 +125,13 @@ Mix_Chunk* AudioClip::Chunk(float pitch) const {
     return chunk;
 }
 
+bool AudioClip::IsDecoding() const {
+    return m_decoding.valid() && m_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void AudioClip::ReleaseChunks() const {
+    if (m_decoding.valid())
+        if (Mix_Chunk* c = m_decoding.get()) Mix_FreeChunk(c);
     for (auto& [key, chunk] : m_chunks) Mix_FreeChunk(chunk);
     m_chunks.clear();
     m_decodeFailed = false;

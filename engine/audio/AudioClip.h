@@ -7,6 +7,7 @@
 #include "engine/audio/SoundInfo.h"
 #include "engine/scene/FieldCodec.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +33,14 @@ public:
     static std::shared_ptr<AudioClip> FromBytes(const std::string& path, std::string bytes, const AssetSource* src);
 
     /// The mixer's copy, played at the given rate (decoded on first use; a pitch other than 1 is a
-    /// resampled copy, kept per pitch). Null when no device is open or the sound does not decode.
+    /// resampled copy, kept per pitch). Null when no device is open, the sound does not decode, or
+    /// it is still decoding in the background (see IsDecoding).
     Mix_Chunk* Chunk(float pitch) const;
+    /// A long sound (music) decodes on a worker thread from the moment it is loaded, so that no
+    /// frame waits for it; a voice started meanwhile is heard once it is ready.
+    bool IsDecoding() const;
+    /// Sounds at least this long decode in the background.
+    static constexpr double kBackgroundDecodeSec = 2.0;
     /// Drops the mixer's copies; the audio system calls it before closing the device.
     void ReleaseChunks() const;
     /// Drops the mixer's copies of every live clip.
@@ -44,6 +51,7 @@ private:
     SoundInfo m_info;
     std::string m_bytes;
     mutable std::map<int, Mix_Chunk*> m_chunks;  // by pitch in thousandths
+    mutable std::future<Mix_Chunk*> m_decoding;  // the normal-pitch copy, while a worker makes it
     mutable bool m_decodeFailed = false;
 };
 

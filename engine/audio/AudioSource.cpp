@@ -55,6 +55,7 @@ float AudioSource::GetTime() const {
 void AudioSource::ReleaseVoice() {
     if (m_channel >= 0) AudioSystem::Instance().ReleaseChannel(this, m_channel);
     m_channel = -1;
+    m_waitingForDecode = false;
 }
 
 void AudioSource::Play() {
@@ -73,6 +74,7 @@ void AudioSource::Play() {
     m_mark = Now();
     m_state = State::Playing;
     m_channel = sys.AcquireChannel(this, static_cast<float>(m_rate), m_loop);
+    m_waitingForDecode = m_channel < 0 && m_playingClip->IsDecoding();
     m_appliedVolume = std::clamp(volume, 0.0f, 1.0f);
     sys.SetChannelVolume(this, m_channel, m_appliedVolume);
     sys.Record(SoundEventKind::Start, *this);
@@ -115,6 +117,12 @@ void AudioSource::Refresh() {
         m_pos = 0;
         m_playingClip.reset();
         return;
+    }
+    if (m_waitingForDecode && !m_playingClip->IsDecoding()) {
+        // Heard from now on, from its start: the clock ran on meanwhile, by a few frames.
+        m_waitingForDecode = false;
+        m_channel = AudioSystem::Instance().AcquireChannel(this, static_cast<float>(m_rate), m_loop);
+        m_appliedVolume = -1;
     }
     const float v = std::clamp(volume, 0.0f, 1.0f);
     if (v != m_appliedVolume) {

@@ -62,6 +62,7 @@ private:
     double m_rate = 1;
     bool m_loop = false;
     int m_channel = -1;
+    bool m_waitingForDecode = false;  // started while its clip was still decoding: no channel yet
     float m_appliedVolume = -1;
 };
 

@@ -92,8 +92,9 @@ void AudioSystem::Reset() {
 }
 
 void AudioSystem::BeginFrame() {
-    const std::vector<AudioSource*> sources = m_sources;
-    for (AudioSource* s : sources)
+    // A source's refresh may remove sources: walk a copy, kept between frames so it costs no allocation.
+    m_snapshot.assign(m_sources.begin(), m_sources.end());
+    for (AudioSource* s : m_snapshot)
         if (std::find(m_sources.begin(), m_sources.end(), s) != m_sources.end()) s->Refresh();
 }
 

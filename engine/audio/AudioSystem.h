@@ -80,6 +80,7 @@ private:
     bool m_sdlAudio = false;
     std::vector<AudioSource*> m_channels;  // owner of each channel, or null
     std::vector<AudioSource*> m_sources;   // every live source
+    std::vector<AudioSource*> m_snapshot;  // m_sources as BeginFrame walks them
     std::vector<SoundEvent> m_events;
 };
 

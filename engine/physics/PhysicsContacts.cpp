@@ -30,7 +30,9 @@ void PhysicsSystem::OnBegin(b2Contact* c) {
     const PairKey key{ca->GetId(), cb->GetId()};
     auto [it, isNew] = m_pairs.try_emplace(key);
     Pair& p = it->second;
+    m_changedPairs.push_back(key);
     if (isNew) {
+        p.key = key;
         p.a = ca;
         p.b = cb;
         p.rbA = ca->m_phys ? ca->m_phys->rb : nullptr;
@@ -54,6 +56,7 @@ void PhysicsSystem::OnEnd(b2Contact* c) {
     auto it = m_pairs.find({ca->GetId(), cb->GetId()});
     if (it == m_pairs.end()) return;
     std::erase(it->second.contacts, c);
+    m_changedPairs.push_back(it->first);
 }
 
 void PhysicsSystem::FillCollision(const Pair& p, bool sideA, EventKind kind, Collision2D& out, bool withContacts) {
@@ -97,6 +100,7 @@ void PhysicsSystem::QueueEvents(Pair& p, bool fromRemoval) {
     if (fromRemoval) {
         if (p.wasTouching) add(EventKind::CollisionExit, EventKind::TriggerExit);
         p.dead = true;
+        m_deadPairs.push_back(p.key);
         return;
     }
     const bool touching = !p.contacts.empty();
@@ -118,23 +122,45 @@ void PhysicsSystem::QueueEvents(Pair& p, bool fromRemoval) {
     }
     p.wasTouching = touching;
     p.entered = false;
-    if (!touching) p.dead = true;
+    if (!touching) {
+        p.dead = true;
+        m_deadPairs.push_back(p.key);
+    }
 }
 
 void PhysicsSystem::DeliverEvents() {
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+    // Only pairs whose contacts began or ended, and touching pairs of awake bodies, have anything
+    // to tell; pairs at rest are not visited. Key order, as the pairs are kept, decides who hears first.
+    m_deliverNow.swap(m_changedPairs);
+    m_changedPairs.clear();
+    if (m_world)
+        for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsAwake()) continue;
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+                if (!e->contact->IsTouching()) continue;
+                const Collider2D* ca = ColliderOf(e->contact->GetFixtureA());
+                const Collider2D* cb = ColliderOf(e->contact->GetFixtureB());
+                if (!ca || !cb) continue;
+                m_deliverNow.push_back(std::minmax(ca->GetId(), cb->GetId()));
+            }
+        }
+    std::sort(m_deliverNow.begin(), m_deliverNow.end());
+    m_deliverNow.erase(std::unique(m_deliverNow.begin(), m_deliverNow.end()), m_deliverNow.end());
+    for (const PairKey& key : m_deliverNow) {
+        auto it = m_pairs.find(key);
+        if (it == m_pairs.end() || it->second.dead) continue;
         Pair& p = it->second;
         // A pair whose collider has gone without telling us (should not happen) is dropped quietly.
         if (!p.a || !p.b) {
-            it = m_pairs.erase(it);
+            m_pairs.erase(it);
             continue;
         }
         // The colliders may have moved to another body since the pair began.
         p.rbA = p.a->m_phys ? p.a->m_phys->rb : nullptr;
         p.rbB = p.b->m_phys ? p.b->m_phys->rb : nullptr;
         QueueEvents(p, false);
-        ++it;
     }
+    m_deliverNow.clear();
     Drain();
 }
 
@@ -253,12 +279,9 @@ void PhysicsSystem::DeliverQueue() {
         }
     }
     m_queue.clear();
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->second.dead)
-            it = m_pairs.erase(it);
-        else
-            ++it;
-    }
+    for (const PairKey& key : m_deadPairs)
+        if (auto it = m_pairs.find(key); it != m_pairs.end() && it->second.dead) m_pairs.erase(it);
+    m_deadPairs.clear();
 }
 
 }  // namespace wr

@@ -136,6 +136,9 @@ void PhysicsSystem::Reset() {
     m_joints.clear();
     m_moving.clear();
     m_pairs.clear();
+    m_changedPairs.clear();
+    m_deliverNow.clear();
+    m_deadPairs.clear();
     m_deferred.clear();
     m_applyingDeferred = false;
     if (m_world) {
@@ -159,18 +162,58 @@ void PhysicsSystem::SetGravity(Vec2 g) {
 // ---------------------------------------------------------------------------------------------
 // Matrices of transforms, cached for the length of one step.
 
+size_t PhysicsSystem::MatrixCache::SlotOf(const Transform* t) const {
+    const auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 32) & (m_slots.size() - 1);
+}
+
+PhysicsSystem::CachedMatrix* PhysicsSystem::MatrixCache::Find(const Transform* t) {
+    if (m_slots.empty()) return nullptr;
+    for (size_t i = SlotOf(t);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& s = m_slots[i];
+        if (s.generation != m_generation) return nullptr;
+        if (s.key == t) return &s.value;
+    }
+}
+
+PhysicsSystem::CachedMatrix& PhysicsSystem::MatrixCache::Insert(const Transform* t, const Affine2& m) {
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    size_t i = SlotOf(t);
+    while (m_slots[i].generation == m_generation) i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {t, m_generation, {m, {}, false}};
+    ++m_count;
+    return m_slots[i].value;
+}
+
+void PhysicsSystem::MatrixCache::Grow() {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    const uint32_t live = m_generation;
+    m_generation = 1;
+    m_count = 0;
+    for (const Slot& s : old)
+        if (s.generation == live) Insert(s.key, s.value.m).hasInv = false;
+}
+
+void PhysicsSystem::MatrixCache::Clear() {
+    if (++m_generation == 0) {  // wrapped: old slots could look current
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_generation = 1;
+    }
+    m_count = 0;
+}
+
 const Affine2& PhysicsSystem::Matrix(const Transform* t) {
     if (!m_cacheOn) {
         m_scratch = t->LocalToWorld();
         return m_scratch;
     }
-    auto it = m_matrices.find(t);
-    if (it != m_matrices.end()) return it->second.m;
+    if (CachedMatrix* c = m_matrices.Find(t)) return c->m;
     const Vec3 lp = t->GetLocalPosition();
     const Vec3 ls = t->GetLocalScale();
     Affine2 m = Affine2::Trs(lp.GetXY(), t->GetLocalRotationDeg(), {ls.x, ls.y});
     if (t->GetParent()) m = Matrix(t->GetParent()) * m;
-    return m_matrices.emplace(t, CachedMatrix{m, {}, false}).first->second.m;
+    return m_matrices.Insert(t, m).m;
 }
 
 const Affine2& PhysicsSystem::InverseMatrix(const Transform* t) {
@@ -179,7 +222,7 @@ const Affine2& PhysicsSystem::InverseMatrix(const Transform* t) {
         return m_scratch;
     }
     Matrix(t);
-    CachedMatrix& cm = m_matrices[t];
+    CachedMatrix& cm = *m_matrices.Find(t);
     if (!cm.hasInv) {
         cm.inv = cm.m.Inverse();
         cm.hasInv = true;
@@ -566,7 +609,7 @@ void PhysicsSystem::Step(float dt) {
     b2World& w = GetWorld();
     FlushPending();
     m_cacheOn = true;
-    m_matrices.clear();
+    m_matrices.Clear();
     SyncIn(dt);
     m_freshColliders.clear();
     m_freshBodies.clear();
@@ -587,10 +630,10 @@ void PhysicsSystem::Step(float dt) {
     }
     m_moving.clear();
 
-    m_matrices.clear();  // bodies move now; parents are written before their children
+    m_matrices.Clear();  // bodies move now; parents are written before their children
     SyncOut();
     m_cacheOn = false;
-    m_matrices.clear();
+    m_matrices.Clear();
     DeliverEvents();
 }
 

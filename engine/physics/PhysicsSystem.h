@@ -95,7 +95,9 @@ private:
     class Listener;
     friend class Listener;
 
+    using PairKey = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        PairKey key;
         Ref<Collider2D> a, b;  // a has the lower id
         Ref<Rigidbody2D> rbA, rbB;
         Ref<SceneObject> objA, objB;  // the colliders' objects
@@ -106,7 +108,6 @@ private:
         Vec2 enterRelVel{};    // velocity of b minus a when it began
         std::vector<b2Contact*> contacts;
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
     enum class EventKind : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct Event {
         Pair* pair;
@@ -152,6 +153,9 @@ private:
     bool m_jointsDirty = false;
     std::vector<Rigidbody2D*> m_moving;  // bodies given a move target this step
     std::map<PairKey, Pair> m_pairs;
+    std::vector<PairKey> m_changedPairs;  // contacts began or ended since the last delivery
+    std::vector<PairKey> m_deliverNow;    // the pairs one delivery looks at, in key order
+    std::vector<PairKey> m_deadPairs;     // told their end; erased once their events are out
     std::vector<Event> m_queue;
     bool m_draining = false;
     enum class DeferredOp : uint8_t { AddBody, RemoveBody, AddCollider, RemoveCollider, AddJoint, RemoveJoint };
@@ -170,7 +174,28 @@ private:
         Affine2 inv;
         bool hasInv = false;
     };
-    std::unordered_map<const Transform*, CachedMatrix> m_matrices;
+    // Matrices of transforms for the length of one step. An open-addressed table kept between
+    // steps and emptied by a new generation, so a step allocates nothing once it has grown. A
+    // reference into it holds until the next insert.
+    class MatrixCache {
+    public:
+        CachedMatrix* Find(const Transform* t);
+        CachedMatrix& Insert(const Transform* t, const Affine2& m);
+        void Clear();
+
+    private:
+        struct Slot {
+            const Transform* key = nullptr;
+            uint32_t generation = 0;
+            CachedMatrix value;
+        };
+        size_t SlotOf(const Transform* t) const;
+        void Grow();
+        std::vector<Slot> m_slots;
+        uint32_t m_generation = 1;
+        size_t m_count = 0;
+    };
+    MatrixCache m_matrices;
     Affine2 m_scratch;
 };
 

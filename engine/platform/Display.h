@@ -3,6 +3,7 @@
 // run is headless. The engine keeps it up to date; the layers below the engine read it here.
 
 struct SDL_Window;
+struct SDL_Renderer;
 
 namespace wr {
 
@@ -15,6 +16,10 @@ public:
     static SDL_Window* GetWindow() { return s_window; }
     /// No window and no sound card: the virtual clock runs.
     static bool IsHeadless() { return s_headless; }
+
+    /// The renderer everything draws with, or null before the engine runs.
+    static SDL_Renderer* GetRenderer() { return s_renderer; }
+    static void SetRenderer(SDL_Renderer* r) { s_renderer = r; }
 
     /// Set by the engine only.
     static void Set(int width, int height, SDL_Window* window, bool headless) {
@@ -29,6 +34,7 @@ private:
     static inline int s_height = 768;
     static inline SDL_Window* s_window = nullptr;
     static inline bool s_headless = false;
+    static inline SDL_Renderer* s_renderer = nullptr;
 };
 
 }  // namespace wr

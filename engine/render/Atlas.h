@@ -18,6 +18,7 @@ struct AtlasSprite {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;                                        ///< pixels, origin at the top left of the picture
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< 9-slice border, pixels
+    bool opaque = false;  ///< every pixel fully opaque: drawn without blending, hides what lies under it
     bool HasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
 };
 
@@ -42,6 +43,29 @@ public:
 
 private:
     std::map<std::string, AtlasSprite> m_sprites;
+};
+
+/// An atlas loaded a slice at a time, its picture a few bands per Step. Once done, Atlas::Load of
+/// the same name and source finds it without loading anything.
+class AtlasLoad {
+public:
+    AtlasLoad(std::string nameOrPath, const AssetSource* source);
+    ~AtlasLoad();
+    /// Works until done or past the deadline (SDL_GetPerformanceCounter ticks); true once done.
+    bool Step(uint64_t deadlineTicks);
+    float Progress() const;
+    /// The atlas once done; null when it could not be loaded (logged).
+    const std::shared_ptr<Atlas>& Get() const { return m_atlas; }
+
+private:
+    std::string m_path;
+    const AssetSource* m_source;
+    const AssetSource* m_from = nullptr;
+    std::string m_file, m_json, m_imagePath;
+    std::unique_ptr<PictureLoad> m_picture;
+    std::shared_ptr<Atlas> m_atlas;
+    bool m_started = false;
+    bool m_done = false;
 };
 
 /// A component field naming an atlas: "common" or "Atlases/common".

@@ -92,18 +92,27 @@ Affine2 Camera::WorldToPixels() const {
 
 std::vector<Camera*> Camera::GetAllCameras() {
     std::vector<Camera*> v;
+    GetAllCameras(v);
+    return v;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& v) {
+    v.clear();
     for (Camera* c : Registry())
         if (c->GetGameObject() && c->GetGameObject()->InWorld() && c->IsActiveAndEnabled()) v.push_back(c);
     std::sort(v.begin(), v.end(),
               [](Camera* a, Camera* b) { return a->depth != b->depth ? a->depth < b->depth : a->m_seq < b->m_seq; });
-    return v;
 }
 
 Camera* Camera::GetMain() {
-    auto all = GetAllCameras();
-    for (Camera* c : all)
+    // The tagged one first; else the lowest in draw order (depth, then creation).
+    Camera* first = nullptr;
+    for (Camera* c : Registry()) {
+        if (!c->GetGameObject() || !c->GetGameObject()->InWorld() || !c->IsActiveAndEnabled()) continue;
         if (c->GetGameObject()->CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+        if (!first || c->depth < first->depth || (c->depth == first->depth && c->m_seq < first->m_seq)) first = c;
+    }
+    return first;
 }
 
 }  // namespace wr

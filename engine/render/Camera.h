@@ -54,6 +54,8 @@ public:
     static Camera* GetMain();
     /// Enabled cameras in draw order (rising depth, then creation order).
     static std::vector<Camera*> GetAllCameras();
+    /// The same into a list the caller keeps (no allocation once it has grown).
+    static void GetAllCameras(std::vector<Camera*>& out);
     /// The camera drawing right now (inside Render), else null.
     static Camera* GetCurrent() { return s_current; }
 

@@ -4,6 +4,13 @@
 #include <cmath>
 
 namespace wr {
+namespace {
+
+double TriangleArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+    return std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) * 0.5;
+}
+
+}  // namespace
 
 SDL_BlendMode DrawBatch::ToSdl(BlendMode b) {
     switch (b) {
@@ -28,6 +35,7 @@ void DrawBatch::Begin(SDL_Renderer* r) {
     m_indices.clear();
     drawCalls = 0;
     triangles = 0;
+    pixels = 0;
     m_software = false;
     if (m_r) {
         SDL_RenderSetClipRect(m_r, nullptr);
@@ -46,15 +54,20 @@ void DrawBatch::SetClip(const SDL_Rect* clip) {
     m_clipApplied = false;
 }
 
-void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount) {
+void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                    bool exactTexels) {
     if (!m_r || !tex || vertexCount <= 0 || indexCount <= 0) return;
     if (m_clipOn && (m_clip.w <= 0 || m_clip.h <= 0)) return;  // clipped away entirely
     SDL_Texture* h = tex->Handle(m_r);
     if (!h) return;
-    if (h != m_tex || blend != m_blend) {
+    // The software renderer copies such quads without resampling anyway.
+    const bool nearest = exactTexels && !Software();
+    if (h != m_tex || blend != m_blend || nearest != m_nearest) {
         Flush();
         m_tex = h;
         m_blend = blend;
+        m_nearest = nearest;
+        m_texLinear = tex->IsLinearFilter();
     }
     // SDL's software renderer draws wrong pixels for triangles that reach far past the target
     // (a wide background half off screen shows pieces of other pictures), so geometry is cut to
@@ -73,6 +86,11 @@ void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int 
         const int base = static_cast<int>(m_verts.size());
         m_verts.insert(m_verts.end(), verts, verts + vertexCount);
         for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (a >= 0 && b >= 0 && c >= 0 && a < vertexCount && b < vertexCount && c < vertexCount)
+                pixels += TriangleArea(verts[a].position, verts[b].position, verts[c].position);
+        }
         return;
     }
     for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -205,6 +223,7 @@ bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corn
                  std::max(1, static_cast<int>(std::lround(sx + sw)) - static_cast<int>(std::lround(sx))),
                  std::max(1, static_cast<int>(std::lround(sy + sh)) - static_cast<int>(std::lround(sy)))};
     const SDL_FRect dst{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    pixels += static_cast<double>(dst.w) * dst.h;
     Flush();  // keep the order of what came before
     if (!m_clipApplied) {
         SDL_RenderSetClipRect(m_r, m_clipOn ? &m_clip : nullptr);
@@ -357,7 +376,9 @@ void DrawBatch::AddPolygon(const SDL_Vertex* polygon, int n) {
     }
     if (!software || n == 3) {
         for (int i = 1; i + 1 < n; ++i) {
-            if (area(polygon[0].position, polygon[i].position, polygon[i + 1].position) < 1e-4f) continue;  // no area
+            const float a = area(polygon[0].position, polygon[i].position, polygon[i + 1].position);
+            if (a < 1e-4f) continue;  // no area
+            pixels += 0.5 * a;
             m_indices.push_back(base);
             m_indices.push_back(base + i);
             m_indices.push_back(base + i + 1);
@@ -389,16 +410,18 @@ void DrawBatch::AddPolygon(const SDL_Vertex* polygon, int n) {
     m_verts.push_back(centre);
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        if (area(centre.position, polygon[i].position, polygon[j].position) < 1e-4f) continue;
+        const float a = area(centre.position, polygon[i].position, polygon[j].position);
+        if (a < 1e-4f) continue;
+        pixels += 0.5 * a;
         m_indices.push_back(mid);
         m_indices.push_back(base + i);
         m_indices.push_back(base + j);
     }
 }
 
-void DrawBatch::AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4]) {
+void DrawBatch::AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4], bool exactTexels) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    Add(tex, blend, corners, 4, kQuad, 6);
+    Add(tex, blend, corners, 4, kQuad, 6, exactTexels);
 }
 
 void DrawBatch::Flush() {
@@ -412,6 +435,7 @@ void DrawBatch::Flush() {
         m_clipApplied = true;
     }
     SDL_SetTextureBlendMode(m_tex, ToSdl(m_blend));
+    if (!Software()) SDL_SetTextureScaleMode(m_tex, m_nearest || !m_texLinear ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderGeometry(m_r, m_tex, m_verts.data(), static_cast<int>(m_verts.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
     ++drawCalls;

@@ -17,15 +17,19 @@ public:
     /// Clip in renderer pixels (origin top left); null draws everywhere.
     void SetClip(const SDL_Rect* clip);
     /// Triangles with vertices in renderer pixels; indices count from the first of these vertices.
-    void Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount);
+    /// exactTexels: the picture lands one texel on one pixel, texel centres on pixel centres, where
+    /// nearest sampling gives what smooth sampling gives at a lower cost to the rasteriser.
+    void Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+             bool exactTexels = false);
     /// Two triangles: corners in order bottom-left, top-left, top-right, bottom-right (or any loop).
-    void AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4]);
+    void AddQuad(Texture* tex, BlendMode blend, const SDL_Vertex corners[4], bool exactTexels = false);
     void Flush();
     void End();
 
     SDL_Renderer* GetRenderer() const { return m_r; }
     int drawCalls = 0;  ///< SDL_RenderGeometry calls since Begin
     int triangles = 0;
+    double pixels = 0;  ///< area covered by what was added, in pixels (overdraw counted)
 
     static SDL_BlendMode ToSdl(BlendMode b);
 
@@ -49,6 +53,8 @@ private:
     SDL_Renderer* m_r = nullptr;
     SDL_Texture* m_tex = nullptr;
     BlendMode m_blend = BlendMode::Alpha;
+    bool m_nearest = false;   // this call samples the nearest texel
+    bool m_texLinear = true;  // the texture's own filter
     bool m_clipOn = false;
     SDL_Rect m_clip{};
     bool m_clipApplied = false;

@@ -74,6 +74,17 @@ public:
     virtual void Draw(DrawContext& ctx) = 0;
     /// Extra test after bounds (a widget outside its panel's clip is not visible).
     virtual bool VisibleTo(const Camera&) const { return true; }
+    /// The renderer pixels it covers with fully opaque pixels in this pass, if it is drawn as an
+    /// opaque, screen-aligned picture; what lies under that rectangle need not be drawn.
+    virtual bool OpaqueRect(const DrawContext& /*ctx*/, SDL_Rect& /*out*/) const { return false; }
+
+    /// The blend a picture needs: opaque pixels at full alpha replace what is under them, which
+    /// the rasteriser does faster than blending and which looks the same.
+    static BlendMode BlendFor(BlendMode blend, bool opaquePicture, SDL_Color tint) {
+        return blend == BlendMode::Alpha && opaquePicture && tint.a == 255 ? BlendMode::Opaque : blend;
+    }
+    /// The pixels fully inside a quad (corners through m), if m keeps it screen-aligned.
+    static bool InnerPixelRect(const Affine2& m, const Vec2 corners[4], SDL_Rect& out);
 
     /// Whether any camera saw it at the last visibility pass (every frame, drawn or not).
     bool IsVisible() const { return m_visible; }

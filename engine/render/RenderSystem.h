@@ -23,8 +23,9 @@ public:
     void LateFrame() override;
     void Render(SDL_Renderer* r) override;
 
-    /// Draws one camera now (Render draws them all in depth order).
-    void RenderCamera(SDL_Renderer* r, Camera& cam);
+    /// Draws one camera now (Render draws them all in depth order). screenUncleared: nothing has
+    /// drawn this frame yet, so whatever the camera does not cover must be cleared first.
+    void RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUncleared = false);
     /// Works out visibility now and sends the notifications (LateFrame does it every frame).
     void UpdateVisibility();
 
@@ -34,6 +35,8 @@ public:
         int drawables = 0;
         int drawCalls = 0;
         int triangles = 0;
+        double pixels = 0;  ///< pixels covered by what was drawn, overdraw counted (clears included)
+        int hidden = 0;     ///< drawables skipped because opaque pictures drawn later hide them
     };
     const Stats& LastStats() const { return m_stats; }
     const std::vector<Drawable*>& Drawables() const { return m_drawables; }
@@ -49,6 +52,9 @@ private:
     void Remove(Drawable* d);
     std::vector<Drawable*> m_drawables;
     std::vector<std::pair<DrawKey, Drawable*>> m_sorted;
+    std::vector<Camera*> m_cameras;
+    std::vector<SDL_Rect> m_opaque;
+    std::vector<char> m_skip;
     DrawBatch m_batch;
     Stats m_stats;
     uint64_t m_pass = 0;

@@ -62,8 +62,19 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     ctx.SetClip(nullptr);
-    ctx.Quad(atlas->texture.get(), GetBlend(), ctx.worldToPixels * GetTransform().LocalToWorld(), c, u0, v0, u1, v1,
-             ToSdlColor(tint));
+    const SDL_Color sdlTint = ToSdlColor(tint);
+    ctx.Quad(atlas->texture.get(), BlendFor(GetBlend(), s->opaque, sdlTint), ctx.worldToPixels * GetTransform().LocalToWorld(), c,
+             u0, v0, u1, v1, sdlTint);
+}
+
+bool SpriteRenderer::OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const {
+    const AtlasSprite* s = GetSprite();
+    if (!s || !s->opaque || !atlas->texture) return false;
+    if (GetBlend() != BlendMode::Alpha && GetBlend() != BlendMode::Opaque) return false;
+    if (ToSdlColor(color * GetMaterialColor()).a != 255) return false;
+    Vec2 c[4];
+    LocalCorners(c);
+    return InnerPixelRect(ctx.worldToPixels * GetTransform().LocalToWorld(), c, out);
 }
 
 void SpriteRenderer::CheckAssets(std::vector<std::string>& problems) const {

@@ -28,6 +28,7 @@ public:
 
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;
+    bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
     void CheckAssets(std::vector<std::string>& problems) const override;
 
 private:

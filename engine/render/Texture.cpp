@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Atlas.h"
 
 #include <SDL_image.h>
@@ -26,8 +27,17 @@ std::shared_ptr<Asset> LoadPicture(const std::string& path, std::string bytes, c
     return t;
 }
 
+std::shared_ptr<Asset> LoadPacked(const std::string& path, std::string bytes, const AssetSource* src) {
+    auto t = Texture::FromPacked(bytes, (src ? src->Describe() + "/" : std::string()) + path);
+    if (!t) return nullptr;
+    t->path = path;
+    t->source = src;
+    return t;
+}
+
 struct PictureLoaders {
     PictureLoaders() {
+        Resources::RegisterLoader(packed::kExtension, LoadPacked);
         Resources::RegisterLoader(".png", LoadPicture);
         Resources::RegisterLoader(".jpg", LoadPicture);
         Resources::RegisterLoader(".jpeg", LoadPicture);
@@ -35,10 +45,36 @@ struct PictureLoaders {
 };
 const PictureLoaders s_loaders;
 
+// Whether the renderer keeps its own copy of each picture (an accelerated one does; the software
+// renderer's pixels are what pixel tests read, and they are made again after a resize).
+bool KeepsOwnCopy(SDL_Renderer* r) {
+    static SDL_Renderer* known = nullptr;
+    static bool accelerated = false;
+    if (!r) return false;
+    if (r != known) {
+        SDL_RendererInfo info;
+        accelerated = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        known = r;
+    }
+    return accelerated;
+}
+
+void SetUp(SDL_Texture* h, bool linear) {
+    SDL_SetTextureBlendMode(h, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(h, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 }  // namespace
 
+void Texture::Link() {
+    m_next = s_first;
+    if (s_first) s_first->m_prev = this;
+    s_first = this;
+}
+
 Texture::Texture(SDL_Surface* surface) {
-    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The pixels stay in the format they came in when the renderer takes them as they are.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 && !KeepsOwnCopy(Display::GetRenderer())) {
         m_surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
     } else {
@@ -48,9 +84,7 @@ Texture::Texture(SDL_Surface* surface) {
         m_width = m_surface->w;
         m_height = m_surface->h;
     }
-    m_next = s_first;
-    if (s_first) s_first->m_prev = this;
-    s_first = this;
+    Link();
 }
 
 int Texture::LiveCount() {
@@ -90,6 +124,12 @@ std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes, const std::s
     return t;
 }
 
+std::shared_ptr<Texture> Texture::FromPacked(std::string_view bytes, const std::string& what) {
+    PictureLoad load(std::string(bytes), what, true);
+    load.Step(UINT64_MAX);
+    return load.Take();
+}
+
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     WR_FAIL_IF_V(!in, nullptr, "{}: cannot open the picture", path);
@@ -106,7 +146,29 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, uint32_t argb) {
 }
 
 std::shared_ptr<Texture> Texture::FromRegion(const Texture& src, int x, int y, int w, int h) {
-    if (!src.m_surface || w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
+    if (!src.m_surface) {
+        // Only the renderer holds the pixels: copy the part on the renderer.
+        SDL_Renderer* r = Display::GetRenderer();
+        SDL_Texture* from = r ? const_cast<Texture&>(src).Handle(r) : nullptr;
+        SDL_Texture* to = from ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+        if (!to) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, to);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        const SDL_Rect part{x, y, w, h};
+        SDL_RenderCopy(r, from, &part, nullptr);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(r, previous);
+        std::shared_ptr<Texture> t(new Texture());
+        t->Link();
+        t->m_width = w;
+        t->m_height = h;
+        t->m_handle = to;
+        t->m_generation = s_generation;
+        SetUp(to, t->m_linear);
+        return t;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     SDL_Rect from{x, y, w, h};
@@ -119,18 +181,127 @@ std::shared_ptr<Texture> Texture::FromRegion(const Texture& src, int x, int y, i
 uint32_t Texture::PixelAt(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
     const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(y) * m_surface->pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    if (m_surface->format->format == SDL_PIXELFORMAT_ARGB8888) return p;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(p, m_surface->format, &r, &g, &b, &a);
+    return uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
 }
 
 SDL_Texture* Texture::Handle(SDL_Renderer* r) {
-    if (!r || !m_surface) return nullptr;
+    if (!r) return nullptr;
     if (m_handle && m_generation == s_generation) return m_handle;
+    m_handle = nullptr;
+    if (!m_surface) return nullptr;  // its pixels went with an earlier renderer
     m_handle = SDL_CreateTextureFromSurface(r, m_surface);
     m_generation = s_generation;
     WR_ERROR_IF_V(!m_handle, nullptr, "texture {}: {}", path.empty() ? "(in memory)" : path, SDL_GetError());
-    SDL_SetTextureBlendMode(m_handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(m_handle, m_linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SetUp(m_handle, m_linear);
+    if (KeepsOwnCopy(r)) {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+    }
     return m_handle;
+}
+
+PictureLoad::PictureLoad(std::string bytes, std::string what, bool packed)
+    : m_bytes(std::move(bytes)), m_what(std::move(what)), m_packed(packed) {}
+
+PictureLoad::~PictureLoad() = default;
+
+float PictureLoad::Progress() const {
+    if (m_done) return 1;
+    if (!m_started || m_header.bands.empty()) return 0;
+    return static_cast<float>(m_nextBand) / static_cast<float>(m_header.bands.size());
+}
+
+bool PictureLoad::Step(uint64_t deadline) {
+    if (m_done) return true;
+    if (!m_packed) {
+        m_result = Texture::FromBytes(m_bytes, m_what, LogLevel::Error);
+        m_done = true;
+        m_bytes = {};
+        return true;
+    }
+    if (!m_started) {
+        m_started = true;
+        std::string why;
+        if (!packed::ReadHeader(m_bytes, m_header, why)) {
+            Log::Error("{}: {}", m_what, why);
+            m_done = true;
+            return true;
+        }
+        // Making a big texture costs about a millisecond per megabyte under a software rasteriser,
+        // all at once: it starts a slice of its own.
+        const double createSec = 1e-3 * static_cast<double>(m_header.width) * m_header.height * 4 / 1e6;
+        const auto createTicks = static_cast<uint64_t>(createSec * static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (!m_waitedForSlice && SDL_GetPerformanceCounter() + createTicks > deadline) {
+            m_waitedForSlice = true;
+            m_started = false;
+            return false;
+        }
+        std::shared_ptr<Texture> t(new Texture());
+        t->Link();
+        t->m_width = m_header.width;
+        t->m_height = m_header.height;
+        SDL_Renderer* r = Display::GetRenderer();
+        if (KeepsOwnCopy(r)) {
+            // Straight to the renderer, a band at a time: no full copy of the pixels in memory.
+            t->m_handle =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_header.width, m_header.height);
+            t->m_generation = s_generation;
+            if (t->m_handle) SetUp(t->m_handle, t->m_linear);
+        }
+        if (!t->m_handle) {
+            // Not zeroed first (every band overwrites its rows), so the pages of a big picture are
+            // touched band by band instead of all in the first slice. The surface owns the memory.
+            const int pitch = m_header.width * 4;
+            void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(m_header.height));
+            t->m_surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, m_header.width, m_header.height, 32, pitch,
+                                                                       SDL_PIXELFORMAT_ARGB8888)
+                                  : nullptr;
+            if (t->m_surface)
+                t->m_surface->flags &= ~SDL_PREALLOC;  // SDL_FreeSurface frees the pixels with SDL_free
+            else
+                SDL_free(pixels);
+        }
+        if (!t->m_handle && !t->m_surface) {
+            Log::Error("{}: no memory for a {}x{} picture", m_what, m_header.width, m_header.height);
+            m_done = true;
+            return true;
+        }
+        m_result = std::move(t);
+    }
+    Texture& t = *m_result;
+    const int count = static_cast<int>(m_header.bands.size());
+    while (m_nextBand < count) {
+        const int y0 = m_nextBand * m_header.bandRows;
+        const int rows = std::min(m_header.bandRows, m_header.height - y0);
+        bool ok;
+        if (t.m_surface) {
+            ok = packed::UnpackBand(m_bytes, m_header, m_nextBand,
+                                    static_cast<uint8_t*>(t.m_surface->pixels) + static_cast<ptrdiff_t>(y0) * t.m_surface->pitch,
+                                    t.m_surface->pitch);
+        } else {
+            m_band.resize(static_cast<size_t>(m_header.width) * static_cast<size_t>(rows));
+            ok = packed::UnpackBand(m_bytes, m_header, m_nextBand, m_band.data(), m_header.width * 4);
+            const SDL_Rect part{0, y0, m_header.width, rows};
+            ok = ok && SDL_UpdateTexture(t.m_handle, &part, m_band.data(), m_header.width * 4) == 0;
+        }
+        if (!ok) {
+            Log::Error("{}: a damaged packed picture", m_what);
+            m_result.reset();
+            m_done = true;
+            return true;
+        }
+        ++m_nextBand;
+        if (SDL_GetPerformanceCounter() >= deadline) break;
+    }
+    if (m_nextBand < count) return false;
+    m_done = true;
+    m_bytes = {};
+    m_band = {};
+    return true;
 }
 
 void Texture::DropHandle() {

@@ -1,10 +1,13 @@
 #pragma once
-// A picture: its pixels kept in memory, and the renderer's copy made on first use.
-// Renderer copies are dropped whenever the renderer goes (a resize of the headless surface,
-// shutdown) and made again on demand, so a Texture outlives any renderer.
+// A picture: its pixels in memory, and the renderer's copy made on first use.
+// Under the software renderer (headless runs, pixel tests) the pixels stay, and renderer copies
+// are dropped whenever the renderer goes (a resize of the headless surface, shutdown) and made
+// again on demand. Under an accelerated renderer the driver holds the picture, so the memory copy
+// is let go once the renderer's copy exists (a window's renderer lasts the whole run).
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/scene/FieldCodec.h"
 
 #include <SDL.h>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wr {
 
@@ -28,6 +32,8 @@ public:
     /// the given level when the bytes are not a picture; `what` names the source in that line.
     static std::shared_ptr<Texture> FromBytes(std::string_view bytes, const std::string& what = "picture",
                                               LogLevel level = LogLevel::Warning);
+    /// Unpacks a packed picture (PackedPicture.h). Null after a log line when the bytes are bad.
+    static std::shared_ptr<Texture> FromPacked(std::string_view bytes, const std::string& what = "picture");
     /// Reads a PNG or JPG file from disk.
     static std::shared_ptr<Texture> FromFile(const std::string& path);
     /// A picture of one colour (placeholders, tests).
@@ -38,7 +44,9 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     const SDL_Surface* GetSurface() const { return m_surface; }
-    /// Reads one pixel as 0xAARRGGBB; 0 outside.
+    /// Whether the memory copy of the pixels is still held.
+    bool HasPixels() const { return m_surface != nullptr; }
+    /// Reads one pixel as 0xAARRGGBB; 0 outside (and once the pixels are let go).
     uint32_t PixelAt(int x, int y) const;
 
     /// The renderer's texture, made on first use after each renderer change. Null on failure.
@@ -48,6 +56,7 @@ public:
 
     /// Smooth scaling (default) or nearest pixel.
     void SetLinearFilter(bool on) { m_linear = on; }
+    bool IsLinearFilter() const { return m_linear; }
 
     /// Called by the render system when the renderer it draws with is about to go or has come.
     static void OnRendererChanged();
@@ -55,6 +64,9 @@ public:
     static int LiveCount();
 
 private:
+    friend class PictureLoad;
+    Texture() = default;
+    void Link();
     SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_handle = nullptr;
     uint64_t m_generation = 0;
@@ -62,6 +74,35 @@ private:
     bool m_linear = true;
     Texture* m_prev = nullptr;
     Texture* m_next = nullptr;
+};
+
+/// A picture loaded a slice at a time, for loads that spread over frames. A packed picture
+/// unpacks (and, under an accelerated renderer, goes to the renderer) a few bands per Step; a
+/// PNG or JPG decodes in one Step.
+class PictureLoad {
+public:
+    PictureLoad(std::string bytes, std::string what, bool packed);
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+    ~PictureLoad();
+    /// Works until done or past the deadline (SDL_GetPerformanceCounter ticks); true once done.
+    bool Step(uint64_t deadlineTicks);
+    /// Fraction of the work done, 0..1.
+    float Progress() const;
+    /// The picture, null when it failed; call once Step returned true.
+    std::shared_ptr<Texture> Take() { return std::move(m_result); }
+
+private:
+    std::string m_bytes;
+    std::string m_what;
+    bool m_packed;
+    bool m_done = false;
+    bool m_started = false;
+    bool m_waitedForSlice = false;
+    int m_nextBand = 0;
+    packed::Header m_header;
+    std::shared_ptr<Texture> m_result;
+    std::vector<uint32_t> m_band;  // one band, on its way to the renderer
 };
 
 /// A component field naming a picture: a resource path ("Textures/poster"), a file of the

@@ -25,6 +25,9 @@ public:
     using Super = Component;
     static constexpr const char* kTypeName = "Component";
     virtual const char* TypeName() const { return kTypeName; }
+    /// Bits of the per-frame hooks the type overrides (FixedUpdate 1, Update 2, LateUpdate 4,
+    /// OnGUI 8); WR_COMPONENT works it out, so a frame pass walks only the components it calls.
+    virtual unsigned OverriddenHooks() const { return 15u; }
     const TypeInfo* GetTypeInfo() const { return TypeRegistry::Instance().Find(TypeName()); }
 
     Component() = default;
@@ -103,14 +106,16 @@ private:
     bool m_onEnableCalled = false;
 
 public:
-    /// Which optional hooks the world calls every frame; set in a constructor to opt out.
+    /// Which hooks the world calls every frame; set in a constructor to opt out. A hook the type
+    /// does not override is never called, whatever these say (except OnGUI, which is opt-in).
     bool wantsUpdate = true;
     bool wantsFixedUpdate = true;
     bool wantsLateUpdate = true;
     bool wantsGUI = false;
 
 private:
-    int m_liveIndex = -1;
+    int m_liveIndex = -1;                // running: started, enabled, on an active object
+    int m_hookIndex[4]{-1, -1, -1, -1};  // slot in each of the world's hook lists
     SceneObject* m_object = nullptr;
     std::unique_ptr<std::vector<RoutineHandle>> m_routines;
 };

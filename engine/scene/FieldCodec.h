@@ -36,6 +36,17 @@ public:
         for (size_t i = 0; i < m_deferred.size(); ++i) m_deferred[i]();
         m_deferred.clear();
     }
+    /// Runs deferred work until all has run (true) or `stop` says to stop (false; call again).
+    template <class Stop>
+    bool RunDeferredUntil(Stop stop) {
+        while (m_nextDeferred < m_deferred.size()) {
+            m_deferred[m_nextDeferred++]();
+            if (m_nextDeferred < m_deferred.size() && stop()) return false;
+        }
+        m_deferred.clear();
+        m_nextDeferred = 0;
+        return true;
+    }
     /// A bad value: logged as a warning with the file and the object path; the load goes on.
     void Warn(const std::string& what) const;
     /// An entry that cannot apply at all (an override that matches nothing): logged as an error.
@@ -43,6 +54,7 @@ public:
 
 private:
     std::vector<std::function<void()>> m_deferred;
+    size_t m_nextDeferred = 0;
 };
 
 template <class T>

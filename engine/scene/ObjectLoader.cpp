@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+#include <SDL.h>
 #include <algorithm>
+
 #include <unordered_map>
 
 using nlohmann::json;
@@ -254,9 +256,8 @@ void ReadComponents(const json& comps, SceneObject* o, BuildState& st, bool over
     }
 }
 
-// Tag, layer, transform, components, children, overrides of children by path, and the active
-// flag of one entry, onto an object that exists (made empty, or built from a template).
-void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+// Tag, layer, transform and components of one entry, onto an object that exists.
+void ApplyHead(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
     st.ctx.objectPath = path;
     // A misspelled key ("compnents") would otherwise leave its part of the object out unnoticed.
     static constexpr std::string_view kKeys[] = {"name",  "template", "tag",        "layer",    "position", "rotation",
@@ -269,13 +270,22 @@ void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string
     if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) o->SetLayer(it->get<int>());
     ReadTransform(j, o, st);
     if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, o, st, overriding);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            st.ctx.Warn("children: expected an array");
-        } else {
-            for (const json& cj : *it) Build(cj, &o->GetTransform(), st, path);
-        }
+}
+
+/// The children array of an object entry, or null (with a warning when it is not an array).
+const json* ChildrenOf(const json& j, BuildState& st) {
+    auto it = j.find("children");
+    if (it == j.end()) return nullptr;
+    if (!it->is_array()) {
+        st.ctx.Warn("children: expected an array");
+        return nullptr;
     }
+    return &*it;
+}
+
+// What comes once the children exist: overrides of objects below by path, and the active flag.
+void ApplyTail(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+    st.ctx.objectPath = path;
     // {"Body/Sprite": {entry}}: an object below this one, by name path, takes the entry on top of
     // what it is; templates nested at any depth included.
     if (auto it = j.find("overrides"); it != j.end()) {
@@ -316,7 +326,19 @@ void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string
     st.ctx.objectPath = path;
 }
 
-SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::string& parentPath) {
+// Tag, layer, transform, components, children, overrides of children by path, and the active
+// flag of one entry, onto an object that exists (made empty, or built from a template).
+void ApplyEntry(const json& j, SceneObject* o, BuildState& st, const std::string& path, bool overriding) {
+    ApplyHead(j, o, st, path, overriding);
+    if (const json* kids = ChildrenOf(j, st))
+        for (const json& cj : *kids) Build(cj, &o->GetTransform(), st, path);
+    ApplyTail(j, o, st, path, overriding);
+}
+
+// One object of the file up to its children: made empty or from its template (whole), then its
+// head (see ApplyHead). Null when it cannot be made (the depth is then as it was).
+SceneObject* BuildNode(const json& j, Transform* parent, BuildState& st, const std::string& parentPath, std::string& path,
+                       bool& fromTemplate) {
     if (!j.is_object()) {
         st.ctx.Warn("an object entry that is not a JSON object");
         return nullptr;
@@ -333,11 +355,11 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
         else
             st.ctx.Warn("name: expected a string");
     }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    path = parentPath.empty() ? name : parentPath + "/" + name;
     st.ctx.objectPath = path;
 
     SceneObject* o = nullptr;
-    bool fromTemplate = false;
+    fromTemplate = false;
     if (auto it = j.find("template"); it != j.end() && !it->is_string()) st.ctx.Warn("template: expected a template name");
     if (auto it = j.find("template"); it != j.end() && it->is_string()) {
         // A nested template instance: its own objects, then this entry's overrides on top.
@@ -384,7 +406,18 @@ SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::
         origin->source = st.source;
         o->SetOrigin(std::move(origin));
     }
-    ApplyEntry(j, o, st, path, fromTemplate);
+    ApplyHead(j, o, st, path, fromTemplate);
+    return o;
+}
+
+SceneObject* Build(const json& j, Transform* parent, BuildState& st, const std::string& parentPath) {
+    std::string path;
+    bool fromTemplate = false;
+    SceneObject* o = BuildNode(j, parent, st, parentPath, path, fromTemplate);
+    if (!o) return nullptr;
+    if (const json* kids = ChildrenOf(j, st))
+        for (const json& cj : *kids) Build(cj, &o->GetTransform(), st, path);
+    ApplyTail(j, o, st, path, fromTemplate);
     --st.depth;
     return o;
 }
@@ -466,6 +499,161 @@ int ObjectLoader::LoadSceneObjects(std::shared_ptr<const json> doc, const std::s
     for (SceneObject* r : roots)
         if (r->IsActiveInHierarchy()) w.AwakeLoaded(r);
     return static_cast<int>(roots.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A build a slice at a time.
+
+namespace {
+PreloadFactory& Preloader() {
+    static PreloadFactory f;
+    return f;
+}
+}  // namespace
+
+void ObjectLoader::SetPreloader(PreloadFactory f) { Preloader() = std::move(f); }
+
+std::unique_ptr<LoadTask> ObjectLoader::MakePreload(const json& doc, const AssetSource* source) {
+    return Preloader() ? Preloader()(doc, source) : nullptr;
+}
+
+struct SlicedBuild::State {
+    BuildState st;
+    Ref<SceneObject> holder;
+    struct Pending {
+        const json* node;
+        Ref<SceneObject> parent;  // null: a root, under the holder
+        std::string parentPath;
+        int depth;
+        // The tail of an object already made (overrides, active flag), once its children are.
+        bool tail = false;
+        Ref<SceneObject> self;
+        std::string path;
+        bool fromTemplate = false;
+    };
+    std::vector<Pending> stack;  // the next object on top: the same order as a build in one go
+    std::vector<Ref<SceneObject>> roots;
+    std::vector<SceneObject*> rootList;
+    size_t total = 0, built = 0;
+    bool nodesDone = false, refsDone = false, finished = false;
+};
+
+namespace {
+size_t CountNodes(const json& j) {
+    size_t n = 1;
+    if (auto it = j.find("children"); it != j.end() && it->is_array())
+        for (const json& c : *it)
+            if (c.is_object()) n += CountNodes(c);
+    return n;
+}
+}  // namespace
+
+SlicedBuild::SlicedBuild(std::shared_ptr<const json> doc, std::string file, const AssetSource* source, bool isScene)
+    : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
+    s.st.doc = doc;
+    s.st.ctx.file = std::move(file);
+    s.st.ctx.source = source;
+    s.st.source = source;
+    const json& d = *doc;
+    if (isScene) {
+        const json* objects = d.is_object() && d.contains("objects") ? &d["objects"] : nullptr;
+        if (!objects || !objects->is_array()) {
+            Log::Error("{}: a scene needs an \"objects\" array", s.st.ctx.file);
+            m_failed = true;
+            return;
+        }
+        for (auto it = objects->rbegin(); it != objects->rend(); ++it) s.stack.push_back({&*it, {}, "", 0, false, {}, "", false});
+        for (const json& o : *objects)
+            if (o.is_object()) s.total += CountNodes(o);
+    } else {
+        s.stack.push_back({&d, {}, "", 0, false, {}, "", false});
+        s.total = d.is_object() ? CountNodes(d) : 1;
+    }
+    World& w = World::Get();
+    SceneObject* holder = w.CreateObject("__loading__");
+    holder->SetActive(false);
+    w.DontDestroyOnLoad(holder);
+    s.holder = holder;
+}
+
+SlicedBuild::~SlicedBuild() {
+    // A build that never finished takes what it made with it.
+    if (m_state && !m_state->finished)
+        if (SceneObject* h = m_state->holder.Get()) World::Get().DestroyImmediate(h);
+}
+
+float SlicedBuild::Progress() const {
+    const State& s = *m_state;
+    if (s.refsDone || m_failed) return 1;
+    return s.total ? 0.95f * static_cast<float>(s.built) / static_cast<float>(s.total) : 0.0f;
+}
+
+bool SlicedBuild::Step(uint64_t deadline) {
+    if (m_failed) return true;
+    State& s = *m_state;
+    SceneObject* holder = s.holder.Get();
+    if (!holder) {
+        m_failed = true;
+        return true;
+    }
+    auto outOfTime = [deadline] { return SDL_GetPerformanceCounter() >= deadline; };
+    while (!s.stack.empty()) {
+        State::Pending p = std::move(s.stack.back());
+        s.stack.pop_back();
+        if (p.tail) {
+            s.st.depth = p.depth;
+            if (SceneObject* o = p.self.Get()) ApplyTail(*p.node, o, s.st, p.path, p.fromTemplate);
+            continue;
+        }
+        SceneObject* parent = p.parent.Get();
+        if (p.parent && !parent) continue;  // its parent went away meanwhile
+        s.st.depth = p.depth;
+        std::string path;
+        bool fromTemplate = false;
+        SceneObject* o = BuildNode(*p.node, parent ? &parent->GetTransform() : &holder->GetTransform(), s.st, p.parentPath, path,
+                                   fromTemplate);
+        ++s.built;
+        if (o) {
+            if (!parent) s.roots.emplace_back(o);
+            // Below the children on the stack: the same order as a build in one go.
+            s.stack.push_back({p.node, {}, "", s.st.depth, true, o, path, fromTemplate});
+            if (const json* kids = ChildrenOf(*p.node, s.st))
+                for (auto it = kids->rbegin(); it != kids->rend(); ++it)
+                    s.stack.push_back({&*it, o, path, s.st.depth, false, {}, "", false});
+        }
+        if (outOfTime()) return false;
+    }
+    if (!s.nodesDone) {
+        s.nodesDone = true;
+        for (auto& r : s.roots)
+            if (SceneObject* o = r.Get()) s.rootList.push_back(o);
+        std::vector<SceneObject*>* roots = &s.rootList;
+        s.st.ctx.findByPath = [roots](const std::string& p) { return FindInRoots(*roots, p); };
+    }
+    if (!s.refsDone) {
+        if (!s.st.ctx.RunDeferredUntil(outOfTime)) return false;
+        s.refsDone = true;
+    }
+    return true;
+}
+
+std::vector<SceneObject*> SlicedBuild::Finish(Transform* parent) {
+    std::vector<SceneObject*> roots;
+    if (m_failed) return roots;
+    State& s = *m_state;
+    s.finished = true;
+    World& w = World::Get();
+    for (auto& r : s.roots)
+        if (SceneObject* o = r.Get()) roots.push_back(o);
+    for (SceneObject* r : roots) {
+        r->GetTransform().SetParent(parent, false);
+        if (!parent) w.MoveToActiveScene(r);
+    }
+    if (SceneObject* h = s.holder.Get()) w.DestroyImmediate(h);
+    for (SceneObject* r : roots)
+        if (r->IsActiveInHierarchy()) w.AwakeLoaded(r);
+    return roots;
 }
 
 SceneObject* ObjectLoader::Clone(SceneObject* original, Transform* parent) {

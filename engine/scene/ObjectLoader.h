@@ -17,8 +17,11 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/FieldCodec.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wr {
 
@@ -38,6 +41,43 @@ struct PrefabRef {
     static bool CheckAsset(const PrefabRef& v, std::string& err);
 };
 
+/// Work a load in slices does before it builds: the pictures its file names, loaded ahead so that
+/// the build finds them ready. The render layer provides it (see ObjectLoader::SetPreloader).
+class LoadTask {
+public:
+    virtual ~LoadTask() = default;
+    /// Works until done or past the deadline (SDL_GetPerformanceCounter ticks); true once done.
+    virtual bool Step(uint64_t deadlineTicks) = 0;
+    virtual float Progress() const = 0;
+};
+using PreloadFactory = std::function<std::unique_ptr<LoadTask>(const nlohmann::json& doc, const AssetSource* source)>;
+
+/// Builds the objects of a parsed scene ({"objects": [...]}) or template a slice at a time, under
+/// an inactive holder in the persistent scene: no scene change touches it and no hook runs until
+/// Finish. References resolve once every object exists, as in a load in one go.
+class SlicedBuild {
+public:
+    SlicedBuild(std::shared_ptr<const nlohmann::json> doc, std::string file, const AssetSource* source, bool isScene);
+    ~SlicedBuild();
+    SlicedBuild(const SlicedBuild&) = delete;
+    SlicedBuild& operator=(const SlicedBuild&) = delete;
+
+    /// Builds until done or past the deadline (SDL_GetPerformanceCounter ticks); true once done.
+    bool Step(uint64_t deadlineTicks);
+    /// Fraction of the objects built, 0..1.
+    float Progress() const;
+    /// Nothing could be built (the file is not a scene or a template).
+    bool Failed() const { return m_failed; }
+    /// Moves the roots out of the holder (to the top of the active scene, or under parent) and
+    /// runs their Awake and OnEnable. Call once Step returned true; returns the roots.
+    std::vector<SceneObject*> Finish(Transform* parent = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    bool m_failed = false;
+};
+
 class ObjectLoader {
 public:
     /// Instantiates a template; Awake and OnEnable run after every field and reference is set.
@@ -51,6 +91,11 @@ public:
     /// build-time check keeps them inactive). Returns the number of roots.
     static int LoadSceneObjects(std::shared_ptr<const nlohmann::json> scene, const std::string& file,
                                 const AssetSource* source = nullptr, Transform* parent = nullptr);
+
+    /// What loads in slices do before they build; set once by the render layer.
+    static void SetPreloader(PreloadFactory f);
+    /// The preload for a document, or null when nothing needs loading ahead.
+    static std::unique_ptr<LoadTask> MakePreload(const nlohmann::json& doc, const AssetSource* source);
 
 private:
     static SceneObject* InstantiateDoc(std::shared_ptr<const nlohmann::json> doc, const std::string& file, Transform* parent,

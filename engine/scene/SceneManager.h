@@ -11,8 +11,9 @@
 
 namespace wr {
 
-/// A background scene load. progress climbs to 0.9 while the scene is read and stays there
-/// while allowSceneActivation is false; it reaches 1 and isDone once the scene is live.
+/// A background scene load. progress climbs to 0.9 as the scene is read, parsed, its pictures
+/// loaded and its objects built (inactive), a slice each frame, and stays there while
+/// allowSceneActivation is false; it reaches 1 and isDone once the scene is live.
 class AsyncOperation {
 public:
     float progress = 0;
@@ -20,6 +21,23 @@ public:
     bool allowSceneActivation = true;
     bool failed = false;
     std::string sceneName;
+};
+
+class SceneObject;
+class Transform;
+
+/// A template built in the background: read, parsed, its pictures loaded and its objects built a
+/// slice per frame, then switched on (Awake, OnEnable) in the frame it is complete.
+class AsyncInstantiate {
+public:
+    float progress = 0;
+    bool isDone = false;
+    bool failed = false;
+    std::string path;
+    /// The new object once done (null when it failed or has been destroyed since).
+    SceneObject* GetResult() const;
+    /// Set by the scene manager: a Ref<SceneObject>, kept opaque in this header.
+    std::shared_ptr<void> result;
 };
 
 /// Where a scene's file comes from: returns the document, or null when this provider has none.
@@ -30,6 +48,10 @@ public:
     /// Replaces every scene but the persistent one at the end of this frame.
     static void LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    /// Instantiates a template ("Prefabs/Star") in the background, from the source (a bundle) when
+    /// it holds it, else the resources folder; under parent, or at the top of the active scene.
+    static std::shared_ptr<AsyncInstantiate> InstantiateAsync(const std::string& templatePath,
+                                                              const AssetSource* source = nullptr, Transform* parent = nullptr);
     /// Whether a scene of that name can be found by any provider.
     static bool CanLoad(const std::string& name);
     /// Whether the resources folder itself holds the scene ("Scenes/<name>"), whatever the providers say.
@@ -51,8 +73,14 @@ public:
     /// Frame-loop entry: advances background loads (at the start of the frame).
     static void ProcessBackground();
     static void Reset();
-    /// Frames a background load takes to read the scene; tests may lengthen it.
+    /// Loads asked for and not yet switched on (for the frame statistics).
+    static int LoadsInFlight();
+    static const std::string& LoadInFlightName(int i);
+    /// Frames a background load takes at the least; tests may lengthen it.
     static inline int backgroundFrames = 3;
+    /// Time per frame that background loads may spend reading, parsing, loading pictures and
+    /// building, all loads together (milliseconds). The switch itself comes on top.
+    static inline double sliceBudgetMs = 3.0;
 };
 
 }  // namespace wr

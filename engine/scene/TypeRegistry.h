@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -136,13 +138,32 @@ struct TypeRegistrar {
 
 }  // namespace wr
 
-/// Inside a component class: its type name and base, used by the registry and GetOrAdd-by-name.
-#define WR_COMPONENT(T, Base)                                   \
-public:                                                         \
-    using Super = Base;                                         \
-    static constexpr const char* kTypeName = #T;                \
-    const char* TypeName() const override { return kTypeName; } \
-                                                                \
+namespace wr {
+
+/// The per-frame hooks a component type overrides, as bits of Component::Hooks. A hook the type
+/// does not declare anywhere below Component names Component's own member.
+template <class FixedFn, class UpdateFn, class LateFn, class GuiFn>
+constexpr unsigned OverriddenHooksOf() {
+    using Plain = void (Component::*)();
+    return (std::is_same_v<FixedFn, Plain> ? 0u : 1u) | (std::is_same_v<UpdateFn, Plain> ? 0u : 2u) |
+           (std::is_same_v<LateFn, Plain> ? 0u : 4u) | (std::is_same_v<GuiFn, Plain> ? 0u : 8u);
+}
+
+}  // namespace wr
+
+/// Inside a component class: its type name and base, used by the registry and GetOrAdd-by-name,
+/// and the per-frame hooks it overrides (a subclass without this line is walked by every pass).
+#define WR_COMPONENT(T, Base)                                                                                        \
+public:                                                                                                              \
+    using Super = Base;                                                                                              \
+    static constexpr const char* kTypeName = #T;                                                                     \
+    const char* TypeName() const override { return kTypeName; }                                                      \
+    unsigned OverriddenHooks() const override {                                                                      \
+        return typeid(*this) == typeid(T) ? ::wr::OverriddenHooksOf<decltype(&T::FixedUpdate), decltype(&T::Update), \
+                                                                    decltype(&T::LateUpdate), decltype(&T::OnGUI)>() \
+                                          : 15u;                                                                     \
+    }                                                                                                                \
+                                                                                                                     \
 private:
 
 #define WR_REGISTER_COMPONENT(T)                                            \

@@ -56,8 +56,15 @@ void World::ActivateComponent(Component* c) {
 
 void World::AddRunning(Component* c) {
     if (c->m_liveIndex >= 0) return;
-    c->m_liveIndex = static_cast<int>(m_live.size());
-    m_live.push_back({c, c->wantsUpdate, c->wantsFixedUpdate, c->wantsLateUpdate, c->wantsGUI});
+    c->m_liveIndex = m_runningCount++;
+    const unsigned overridden = c->OverriddenHooks();
+    const bool wants[4] = {(overridden & 1u) && c->wantsFixedUpdate, (overridden & 2u) && c->wantsUpdate,
+                           (overridden & 4u) && c->wantsLateUpdate, (overridden & 8u) && c->wantsGUI};
+    for (int k = 0; k < 4; ++k) {
+        if (!wants[k]) continue;
+        c->m_hookIndex[k] = static_cast<int>(m_hooks[k].size());
+        m_hooks[k].push_back(c);
+    }
 }
 
 void World::DeactivateComponent(Component* c) {
@@ -156,15 +163,24 @@ void World::ReleaseImmediateDestroys() {
     if (m_holdDepth > 0 && --m_holdDepth == 0) DestroyHeldNow();
 }
 
+void World::MoveToActiveScene(SceneObject* root) {
+    if (root && !root->GetTransform().GetParent()) root->m_scene = m_activeScene;
+}
+
 void World::DontDestroyOnLoad(SceneObject* o) {
     if (!o) return;
     o->GetTransform().GetRoot()->GetGameObject()->m_scene = kPersistentScene;
 }
 
 void World::RemoveFromLive(Component* c) {
-    if (c->m_liveIndex >= 0 && c->m_liveIndex < static_cast<int>(m_live.size()) && m_live[c->m_liveIndex].c == c) {
-        m_live[c->m_liveIndex] = {};
-        m_liveDirty = true;
+    if (c->m_liveIndex >= 0) --m_runningCount;
+    for (int k = 0; k < 4; ++k) {
+        const int i = c->m_hookIndex[k];
+        if (i >= 0 && i < static_cast<int>(m_hooks[k].size()) && m_hooks[k][static_cast<size_t>(i)] == c) {
+            m_hooks[k][static_cast<size_t>(i)] = nullptr;
+            m_liveDirty = true;
+        }
+        c->m_hookIndex[k] = -1;
     }
     c->m_liveIndex = -1;
     std::replace(m_pendingStart.begin(), m_pendingStart.end(), c, static_cast<Component*>(nullptr));
@@ -300,33 +316,31 @@ void World::RunStarts() {
 }
 
 namespace {
-// The list holds started, enabled components of active objects only, with the hooks they want,
-// so a frame touches a component only to call it. Components that join during the loop wait
-// for the next frame; ones that leave leave an empty slot.
-template <bool World::LiveEntry::*Wants, class Fn>
-void ForLive(std::vector<World::LiveEntry>& live, Fn fn) {
-    const size_t n = live.size();
-    for (size_t i = 0; i < n; ++i) {
-        const World::LiveEntry& e = live[i];
-        if (e.*Wants && e.c) fn(e.c);
-    }
+// Each list holds only the running components that take its hook, so a pass touches a component
+// only to call it. Components that join during the loop wait for the next frame; ones that
+// leave leave an empty slot.
+template <class Fn>
+void ForEach(std::vector<Component*>& list, Fn fn) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]) fn(c);
 }
 }  // namespace
 
 void World::RunFixedUpdate() {
-    ForLive<&World::LiveEntry::fixed>(m_live, [](Component* c) { c->FixedUpdate(); });
+    ForEach(m_hooks[0], [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForLive<&World::LiveEntry::update>(m_live, [](Component* c) { c->Update(); });
+    ForEach(m_hooks[1], [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForLive<&World::LiveEntry::late>(m_live, [](Component* c) { c->LateUpdate(); });
+    ForEach(m_hooks[2], [](Component* c) { c->LateUpdate(); });
 }
 
 void World::RunGUI() {
-    ForLive<&World::LiveEntry::gui>(m_live, [](Component* c) { c->OnGUI(); });
+    ForEach(m_hooks[3], [](Component* c) { c->OnGUI(); });
 }
 
 void World::FlushDestroys() {
@@ -346,8 +360,10 @@ void World::FlushDestroys() {
         }
     }
     if (m_liveDirty) {
-        std::erase_if(m_live, [](const LiveEntry& e) { return e.c == nullptr; });
-        for (size_t i = 0; i < m_live.size(); ++i) m_live[i].c->m_liveIndex = static_cast<int>(i);
+        for (int k = 0; k < 4; ++k) {
+            std::erase(m_hooks[k], nullptr);
+            for (size_t i = 0; i < m_hooks[k].size(); ++i) m_hooks[k][i]->m_hookIndex[k] = static_cast<int>(i);
+        }
         m_liveDirty = false;
     }
 }
@@ -355,7 +371,8 @@ void World::FlushDestroys() {
 void World::Reset() {
     while (!m_roots.empty()) DestroyNow(m_roots.back());
     m_objects.clear();
-    m_live.clear();
+    for (auto& list : m_hooks) list.clear();
+    m_runningCount = 0;
     m_pendingStart.clear();
     m_pendingDestroy.clear();
     m_holdDepth = 0;

@@ -36,6 +36,8 @@ public:
     void DestroyHeldNow();
     /// Moves the object's root into the persistent scene.
     void DontDestroyOnLoad(SceneObject* o);
+    /// Makes a root object part of the active scene (a root built elsewhere, then moved in).
+    void MoveToActiveScene(SceneObject* root);
 
     /// The first active object with this name, or with this path ("Canvas/Panel").
     SceneObject* Find(std::string_view nameOrPath) const;
@@ -83,11 +85,6 @@ public:
     /// Lifecycle hooks of components that a loader created with their fields already set.
     void AwakeLoaded(SceneObject* root);
 
-    struct LiveEntry {
-        Component* c = nullptr;
-        bool update = false, fixed = false, late = false, gui = false;
-    };
-
     /// Called when a component is about to be destroyed, by other subsystems that index components.
     std::vector<std::function<void(Component*)>> componentRemovedHooks;
     std::vector<std::function<void(Component*)>> componentAddedHooks;
@@ -109,7 +106,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
-    std::vector<LiveEntry> m_live;  // started, enabled, on an active object
+    // Running components (started, enabled, on an active object), one list per hook they take:
+    // FixedUpdate, Update, LateUpdate, OnGUI. A component that leaves leaves an empty slot.
+    std::vector<Component*> m_hooks[4];
+    int m_runningCount = 0;
     std::vector<Component*> m_pendingStart;
     struct Pending {
         Ref<SceneObject> obj;

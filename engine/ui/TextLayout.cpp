@@ -450,6 +450,7 @@ namespace {
 struct CacheState {
     std::unordered_map<std::string, TextCache::Entry> measured;
     std::unordered_map<std::string, TextCache::Entry> rendered;
+    uint64_t generation = 1;
 };
 
 CacheState& CS() {
@@ -495,14 +496,18 @@ const TextCache::Entry& TextCache::Render(const TextParams& p) {
 
 void TextCache::Trim(int64_t frame, int64_t maxIdleFrames) {
     auto old = [&](const auto& kv) { return frame - kv.second.lastUsed > maxIdleFrames; };
-    std::erase_if(CS().measured, old);
-    std::erase_if(CS().rendered, old);
+    if (std::erase_if(CS().measured, old) + std::erase_if(CS().rendered, old) > 0) ++CS().generation;
 }
 
 void TextCache::Clear() {
     CS().measured.clear();
     CS().rendered.clear();
+    ++CS().generation;
 }
+
+uint64_t TextCache::Generation() { return CS().generation; }
+
+void TextCache::Touch(const Entry& e) { const_cast<Entry&>(e).lastUsed = Time::GetFrameCount(); }
 
 size_t TextCache::Count() { return CS().rendered.size(); }
 

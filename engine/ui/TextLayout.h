@@ -94,6 +94,11 @@ public:
     /// Drops pictures unused for a number of frames (called at the end of each frame).
     static void Trim(int64_t frame, int64_t maxIdleFrames = 300);
     static void Clear();
+    /// Changes whenever entries are dropped: an Entry reference taken under the same generation
+    /// is still valid, so a label may keep it instead of looking its picture up every frame.
+    static uint64_t Generation();
+    /// Marks a kept entry as used this frame, as Render does.
+    static void Touch(const Entry& e);
     static size_t Count();
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <unordered_map>
 
 namespace wr {
 namespace {
@@ -23,9 +24,35 @@ std::vector<UICamera*>& Cameras() {
     return v;
 }
 
-// Every collider in the world, kept by the world's component hooks.
-std::vector<Collider2D*>& Colliders() {
-    static std::vector<Collider2D*> v;
+// Every collider in the world, kept by the world's component hooks, in the order they came.
+// A removal empties its slot in constant time; the list closes up once half of it is empty, so a
+// teardown of N colliders costs O(N), not O(N^2).
+struct ColliderList {
+    std::vector<Collider2D*> slots;
+    std::unordered_map<const Collider2D*, size_t> at;
+    size_t holes = 0;
+
+    void Add(Collider2D* c) {
+        if (at.contains(c)) return;
+        at.emplace(c, slots.size());
+        slots.push_back(c);
+    }
+    void Remove(const Collider2D* c) {
+        auto it = at.find(c);
+        if (it == at.end()) return;
+        slots[it->second] = nullptr;
+        at.erase(it);
+        if (++holes * 2 > slots.size()) Compact();
+    }
+    void Compact() {
+        std::erase(slots, nullptr);
+        for (size_t i = 0; i < slots.size(); ++i) at[slots[i]] = i;
+        holes = 0;
+    }
+};
+
+ColliderList& Colliders() {
+    static ColliderList v;
     return v;
 }
 
@@ -37,10 +64,10 @@ std::map<int, UICamera::MouseOrTouch>& Touches() {
 struct Hooks {
     Hooks() {
         World::Get().componentAddedHooks.push_back([](Component* c) {
-            if (auto* col = dynamic_cast<Collider2D*>(c)) Colliders().push_back(col);
+            if (auto* col = dynamic_cast<Collider2D*>(c)) Colliders().Add(col);
         });
         World::Get().componentRemovedHooks.push_back([](Component* c) {
-            if (auto* col = dynamic_cast<Collider2D*>(c)) std::erase(Colliders(), col);
+            if (auto* col = dynamic_cast<Collider2D*>(c)) Colliders().Remove(col);
         });
         Input::AddHandler(&UICamera::ProcessEvents, -100);
     }
@@ -137,7 +164,8 @@ SceneObject* UICamera::Raycast(Vec2 screen) const {
     SceneObject* best = nullptr;
     DrawKey bestKey = kBottom;
     uint64_t bestId = 0;
-    for (Collider2D* c : Colliders()) {
+    for (Collider2D* c : Colliders().slots) {
+        if (!c) continue;
         SceneObject* o = c->GetGameObject();
         if (!o || !o->InWorld() || !c->IsActiveAndEnabled()) continue;
         const int layer = o->GetLayer();

@@ -1,7 +1,5 @@
 #include "engine/ui/UILabel.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -61,15 +59,43 @@ TextParams UILabel::Params(float scale, int size) const {
     return p;
 }
 
-void UILabel::ProcessText() {
+bool UILabel::LayoutInputsChanged() const {
+    const LayoutInputs& l = m_laidOut;
+    if (!m_laidOutValid || l.text != text || l.fontSize != fontSize || l.style != fontStyle || l.overflow != overflowMethod ||
+        l.spacingY != spacingY || l.maxLineCount != maxLineCount || l.alignment != ResolvedAlignment() || l.effect != effectStyle)
+        return true;
     // The widget's own size is an input of the layout except when the layout sets it.
-    std::string key = Params(1, fontSize).Key();
-    key += fmt::format("#{}", static_cast<int>(overflowMethod));
-    if (overflowMethod != LabelOverflow::ResizeFreely) key += fmt::format("#{}", width);
-    if (overflowMethod == LabelOverflow::ShrinkContent || overflowMethod == LabelOverflow::ClampContent)
-        key += fmt::format("x{}", height);
-    if (key == m_processedKey) return;
-    m_processedKey = key;
+    if (overflowMethod != LabelOverflow::ResizeFreely && l.width != width) return true;
+    if ((overflowMethod == LabelOverflow::ShrinkContent || overflowMethod == LabelOverflow::ClampContent) && l.height != height)
+        return true;
+    if (effectStyle != LabelEffect::None && (l.effectDistance != effectDistance || l.effectColor != effectColor ||
+                                             l.color.r != color.r || l.color.g != color.g || l.color.b != color.b))
+        return true;
+    return false;
+}
+
+void UILabel::KeepLayoutInputs() {
+    LayoutInputs& l = m_laidOut;
+    l.text = text;  // keeps its capacity
+    l.fontSize = fontSize;
+    l.style = fontStyle;
+    l.overflow = overflowMethod;
+    l.spacingY = spacingY;
+    l.maxLineCount = maxLineCount;
+    l.alignment = ResolvedAlignment();
+    l.effect = effectStyle;
+    l.width = width;
+    l.height = height;
+    l.effectDistance = effectDistance;
+    l.effectColor = effectColor;
+    l.color = color;
+    m_laidOutValid = true;
+    ++m_layoutVersion;
+}
+
+void UILabel::ProcessText() {
+    if (!LayoutInputsChanged()) return;
+    KeepLayoutInputs();
     m_finalSize = std::max(1, fontSize);
     if (overflowMethod == LabelOverflow::ShrinkContent) {
         for (int s = m_finalSize; s >= 4; --s) {
@@ -86,6 +112,9 @@ void UILabel::ProcessText() {
     } else if (overflowMethod == LabelOverflow::ResizeHeight) {
         height = std::max(e.height, 1);
     }
+    // The size the layout set is part of what it was made from.
+    m_laidOut.width = width;
+    m_laidOut.height = height;
 }
 
 Vec2 UILabel::GetPrintedSize() {
@@ -101,10 +130,10 @@ int UILabel::GetFinalFontSize() {
 void UILabel::MakePixelPerfect() {
     const LabelOverflow keep = overflowMethod;
     overflowMethod = LabelOverflow::ResizeFreely;
-    m_processedKey.clear();
+    m_laidOutValid = false;
     ProcessText();
     overflowMethod = keep;
-    m_processedKey.clear();
+    m_laidOutValid = false;
 }
 
 void UILabel::Awake() {
@@ -124,7 +153,16 @@ void UILabel::OnFill(DrawContext& ctx, const Affine2& m, Color tint) {
     float scale = std::sqrt(m.c * m.c + m.d * m.d);
     if (scale <= 1e-4f) return;
     if (std::fabs(scale - 1) < 0.02f) scale = 1;
-    const auto& e = TextCache::Render(Params(scale, m_finalSize));
+    if (!m_drawnEntry || m_drawnGeneration != TextCache::Generation() || m_drawnVersion != m_layoutVersion ||
+        m_drawnScale != scale) {
+        m_drawnEntry = &TextCache::Render(Params(scale, m_finalSize));
+        m_drawnGeneration = TextCache::Generation();
+        m_drawnVersion = m_layoutVersion;
+        m_drawnScale = scale;
+    } else {
+        TextCache::Touch(*m_drawnEntry);
+    }
+    const TextCache::Entry& e = *m_drawnEntry;
     if (!e.texture) return;
     const float w = static_cast<float>(e.width) / scale, h = static_cast<float>(e.height) / scale;
     const Rect2 r = GetLocalRect();

@@ -49,7 +49,28 @@ protected:
 private:
     TextParams Params(float scale, int size) const;
     TextAlignment ResolvedAlignment() const;
-    std::string m_processedKey;
+    bool LayoutInputsChanged() const;
+    void KeepLayoutInputs();
+
+    // What the last layout was made from; compared field by field, so an unchanged label costs
+    // no allocation in a frame.
+    struct LayoutInputs {
+        std::string text;
+        int fontSize = 0, width = 0, height = 0, spacingY = 0, maxLineCount = 0, effectDistance = 0;
+        FontStyle style = FontStyle::Normal;
+        TextAlignment alignment = TextAlignment::Left;
+        LabelOverflow overflow = LabelOverflow::ResizeFreely;
+        LabelEffect effect = LabelEffect::None;
+        Color color, effectColor;
+    };
+    LayoutInputs m_laidOut;
+    bool m_laidOutValid = false;
+    uint64_t m_layoutVersion = 0;
+    // The picture last drawn, kept while the cache keeps it and nothing changed.
+    const TextCache::Entry* m_drawnEntry = nullptr;
+    uint64_t m_drawnGeneration = 0;
+    uint64_t m_drawnVersion = 0;
+    float m_drawnScale = 0;
     int m_finalSize = 24;
     Vec2 m_printed{};
 };

@@ -25,7 +25,8 @@ SpriteUv UvOf(const AtlasSprite& s, const Texture& t) {
 // Emits triangles whose texture coordinates follow from where each point lies in the rectangle.
 void EmitMapped(DrawContext& ctx, Texture* tex, BlendMode blend, const Affine2& m, const Rect2& r, const SpriteUv& uv,
                 const std::vector<Vec2>& pts, const std::vector<int>& idx, SDL_Color c) {
-    std::vector<SDL_Vertex> v(pts.size());
+    static std::vector<SDL_Vertex> v;  // drawing is on the main thread only; keeps its capacity
+    v.resize(pts.size());
     const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
     const float shear = DrawContext::QuarterTurned(m) ? DrawContext::kQuarterTurnShear : 0;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -95,7 +96,21 @@ void UISprite::FillSimple(DrawContext& ctx, const Affine2& m, SDL_Color c, const
     const SpriteUv uv = UvOf(s, *atlas->texture);
     Vec2 corners[4];
     GetLocalCorners(corners);
-    ctx.Quad(atlas->texture.get(), GetBlend(), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
+    ctx.Quad(atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), m, corners, uv.u0, uv.vTop, uv.u1, uv.vBottom, c);
+}
+
+bool UISprite::OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const {
+    const AtlasSprite* s = GetAtlasSprite();
+    if (!s || !s->opaque || !atlas->texture || width <= 0 || height <= 0) return false;
+    if (type == UISpriteType::Filled || (type == UISpriteType::Sliced && s->HasBorder() && !fillCenter)) return false;
+    if (GetBlend() != BlendMode::Alpha && GetBlend() != BlendMode::Opaque) return false;
+    if (GetDrawAlpha() < 254.5f / 255.0f) return false;
+    Vec2 corners[4];
+    GetLocalCorners(corners);
+    if (!InnerPixelRect(ctx.worldToPixels * GetTransform().LocalToWorld(), corners, out)) return false;
+    SDL_Rect clip;
+    if (PixelClip(ctx, clip) && !SDL_IntersectRect(&out, &clip, &out)) return false;
+    return out.w > 0 && out.h > 0;
 }
 
 void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const AtlasSprite& s) {
@@ -146,7 +161,7 @@ void UISprite::FillSliced(DrawContext& ctx, const Affine2& m, SDL_Color c, const
             idx[n++] = cc;
             idx[n++] = b;
         }
-    ctx.batch->Add(atlas->texture.get(), GetBlend(), v, 16, idx, n);
+    ctx.batch->Add(atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), v, 16, idx, n);
 }
 
 void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, const AtlasSprite& s) {
@@ -162,8 +177,11 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
     if (invert && fillDirection != UIFillDirection::Vertical) std::swap(mapped.u0, mapped.u1);
     if (invert && fillDirection == UIFillDirection::Vertical) std::swap(mapped.vTop, mapped.vBottom);
 
-    std::vector<Vec2> pts;
-    std::vector<int> idx;
+    // Kept between calls so that a filled sprite costs no allocation per frame.
+    static std::vector<Vec2> pts;
+    static std::vector<int> idx;
+    pts.clear();
+    idx.clear();
     if (fillDirection == UIFillDirection::Horizontal) {
         const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
         pts = {r.min, {r.min.x, r.max.y}, {x1, r.max.y}, {x1, r.min.y}};
@@ -198,7 +216,7 @@ void UISprite::FillFilled(DrawContext& ctx, const Affine2& base, SDL_Color c, co
             idx.push_back(i + 1);
         }
     }
-    EmitMapped(ctx, atlas->texture.get(), GetBlend(), m, r, mapped, pts, idx, c);
+    EmitMapped(ctx, atlas->texture.get(), BlendFor(GetBlend(), s.opaque, c), m, r, mapped, pts, idx, c);
 }
 
 void UISprite::CheckAssets(std::vector<std::string>& problems) const {

@@ -33,6 +33,7 @@ public:
     bool SetSprite(const std::string& name);
     /// width and height become the sprite's size in pixels.
     void MakePixelPerfect() override;
+    bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
     void CheckAssets(std::vector<std::string>& problems) const override;
 
 protected:

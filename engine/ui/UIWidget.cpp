@@ -144,20 +144,32 @@ bool UIWidget::VisibleTo(const Camera&) const {
     return WorldBounds(b) && b.Overlaps(clip);
 }
 
+float UIWidget::GetDrawAlpha() const { return GetFinalAlpha() * (material ? material->color.a : 1); }
+
+bool UIWidget::PixelClip(const DrawContext& ctx, SDL_Rect& out) const {
+    const UIPanel* p = GetPanel();
+    Rect2 clip;
+    if (!p || !p->WorldClip(clip)) return false;
+    if (clip.IsEmpty()) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    const Vec2 a = ctx.worldToPixels.Apply(clip.min), b = ctx.worldToPixels.Apply(clip.max);
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 void UIWidget::Draw(DrawContext& ctx) {
     Color tint = color;
     if (material) tint = tint * material->color;
-    tint.a = GetFinalAlpha() * (material ? material->color.a : 1);
+    tint.a = GetDrawAlpha();
     if (tint.a <= 0.0005f) return;
-    const UIPanel* p = GetPanel();
-    Rect2 clip;
-    if (p && p->WorldClip(clip)) {
-        if (clip.IsEmpty()) return;
-        const Vec2 a = ctx.worldToPixels.Apply(clip.min), b = ctx.worldToPixels.Apply(clip.max);
-        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-        const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        ctx.SetClip(&r);
+    SDL_Rect clip;
+    if (PixelClip(ctx, clip)) {
+        if (clip.w <= 0 || clip.h <= 0) return;
+        ctx.SetClip(&clip);
     } else {
         ctx.SetClip(nullptr);
     }

@@ -58,6 +58,10 @@ protected:
     /// Draws the widget's picture; localToPixels maps local units to renderer pixels.
     virtual void OnFill(DrawContext&, const Affine2& /*localToPixels*/, Color /*tint*/) {}
     BlendMode GetBlend() const { return material ? material->blend : BlendMode::Alpha; }
+    /// The alpha it draws with (the panels' and the material's included).
+    float GetDrawAlpha() const;
+    /// Its panel's clip in renderer pixels; false when no panel clips it.
+    bool PixelClip(const DrawContext& ctx, SDL_Rect& out) const;
 
 private:
     mutable uint64_t m_panelEpoch = 0;

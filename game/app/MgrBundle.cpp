@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 
 namespace wr {
 
@@ -25,6 +27,34 @@ Routine MgrBundle::LoadAsset(std::string bundleName, std::string assetName, Asse
     const RoutineHandle opening = StartRoutine(LoadBundle(bundleName));
     if (opening != 0) co_await Wait::Until([opening] { return !RoutineScheduler::Instance().IsRunning(opening); });
     if (IsOpen(bundleName)) co_await LoadAsset(bundleName, assetName, std::move(callback), unloadAfter);
+}
+
+Routine MgrBundle::InstantiateAsync(std::string bundleName, std::string assetName, Transform* parent, CopyCallback callback,
+                                    bool unloadAfter) {
+    if (!IsOpen(bundleName)) {
+        const RoutineHandle opening = StartRoutine(LoadBundle(bundleName));
+        if (opening != 0) co_await Wait::Until([opening] { return !RoutineScheduler::Instance().IsRunning(opening); });
+    }
+    auto it = m_bundles.find(bundleName);
+    if (it == m_bundles.end()) co_return;
+    // Held here so that the build reads from it to the end, whoever closes it meanwhile.
+    const std::shared_ptr<AssetBundle> bundle = it->second;
+    const std::string path = bundle->ResolveAssetName(assetName);
+    SceneObject* copy = nullptr;
+    bool callerGone = false;
+    if (path.empty()) {
+        Log::Error("{}: no asset named \"{}\"", bundleName, assetName);
+    } else {
+        Ref<SceneObject> parentRef(parent ? parent->GetGameObject() : nullptr);
+        auto op = SceneManager::InstantiateAsync(path, bundle.get(), parent);
+        // A frame loop, not a predicate wait: a lambda that owns something must not be a temporary
+        // of a co_await (the compiler destroys it twice).
+        while (!op->isDone) co_await Wait::NextFrame();
+        copy = op->GetResult();
+        callerGone = parent && !parentRef;  // the caller went with its parent
+    }
+    if (unloadAfter) Unload(bundleName, false);
+    if (callback && !callerGone) callback(copy);
 }
 
 Routine MgrBundle::LoadBundle(std::string bundleName) {

@@ -31,6 +31,13 @@ public:
     /// one), and closes the bundle when unloadAfter. The opening runs on this object, so it ends
     /// even when the caller goes first.
     Routine LoadAsset(std::string bundleName, std::string assetName, AssetCallback callback, bool unloadAfter);
+    using CopyCallback = std::function<void(SceneObject*)>;
+    /// Opens the bundle if needed and builds a copy of the named template in the background, a
+    /// slice per frame, under parent; calls back with the copy (null when the bundle holds no such
+    /// template or the build failed), never when the bundle could not be read. The bundle stays
+    /// open until the copy exists and closes then when unloadAfter.
+    Routine InstantiateAsync(std::string bundleName, std::string assetName, Transform* parent, CopyCallback callback,
+                             bool unloadAfter);
     /// Opens the bundle file unless it is open already.
     Routine LoadBundle(std::string bundleName);
     /// Closes an open bundle (with the flag, destroying every object built from it); else nothing.

@@ -177,11 +177,15 @@ Routine MgrLevel::Transition(std::string sceneName, float delay, SceneLoadType l
                 co_await RunLoadingFadeAsync(sceneName, hold, fadeOutFirst, fadeInLast);
                 break;
             case SceneLoadType::LoadingStreamFadeAsync:
-            case SceneLoadType::LoadingCacheStreamFadeAsync:
                 co_await RunLoadingFadeAsync(sceneName, hold, true, true);
                 break;
+            // The Cache types keep their hold: the scene loads behind the loading screen, held at
+            // 85 %, so that the switch itself is short.
+            case SceneLoadType::LoadingCacheStreamFadeAsync:
+                co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, true, false);
+                break;
             case SceneLoadType::LoadingCacheStreamFadeInAsync:
-                co_await RunLoadingFadeAsync(sceneName, hold, true, false);
+                co_await RunLoadingCacheStreamFadeAsync(sceneName, hold, false, false);
                 break;
         }
     }
@@ -282,13 +286,13 @@ Routine MgrLevel::RunLoadingStreamFadeAsync(std::string sceneName, float hold) {
     CloseSceneBundle();
 }
 
-Routine MgrLevel::RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast) {
+Routine MgrLevel::RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast, bool download) {
     co_await ShowLoadingScreen(true);
     if (m_failed) co_return;
-    m_showDownload = true;
+    m_showDownload = download;
     m_showScene = true;
     m_showWait = hold > 0;
-    co_await DownloadSceneBundle(sceneName, false);
+    if (download) co_await DownloadSceneBundle(sceneName, false);
     if (m_failed) co_return;
 
     m_sceneOperation = SceneManager::LoadSceneAsync(sceneName);

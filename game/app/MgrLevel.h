@@ -84,7 +84,8 @@ private:
     Routine ShowLoadingScreen(bool fadeOutFirst);
     Routine RunLoadingFadeAsync(std::string sceneName, float hold, bool fadeOutFirst, bool fadeInLast);
     Routine RunLoadingStreamFadeAsync(std::string sceneName, float hold);
-    Routine RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast);
+    /// Without download, the scene comes from the build: the same hold at 85 % behind the loading screen.
+    Routine RunLoadingCacheStreamFadeAsync(std::string sceneName, float hold, bool fadeInLast, bool download = true);
 
     /// Reads the scene bundle; on failure logs and marks the transition failed.
     Routine DownloadSceneBundle(std::string sceneName, bool logProgress);

@@ -1,6 +1,7 @@
 #include "game/debug/TestConsole.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -38,7 +39,24 @@ void TestConsole::Update() {
     m_deltaTime += (Time::GetUnscaledDeltaTime() - m_deltaTime) * 0.1f;
     const float ms = m_deltaTime * 1000.0f;
     const float fps = m_deltaTime > 0 ? 1.0f / m_deltaTime : 0.0f;
-    fpsText = fmt::format("{0:.1f} ms ({1:.0f} fps)", ms, fps);
+    // Formatted in place: the strings keep their capacity, so a steady frame allocates nothing.
+    char buf[64];
+    auto assign = [&buf](std::string& to, const char* end) {
+        const std::string_view text(buf, static_cast<size_t>(end - buf));
+        if (to != text) to.assign(text);
+    };
+    assign(fpsText, fmt::format_to_n(buf, sizeof buf, "{0:.1f} ms ({1:.0f} fps)", ms, fps).out);
+    // The work of the last frame: the smoothed time above includes the wait for the next one.
+    const float work = static_cast<float>(FrameStats::Get().LastWorkSec());
+    m_workSec += (work - m_workSec) * 0.1f;
+    m_peakSec = std::max(m_peakSec, work);
+    if (++m_peakFrames >= 60) {
+        m_peakShownSec = m_peakSec;
+        m_peakSec = 0;
+        m_peakFrames = 0;
+    }
+    assign(workText,
+           fmt::format_to_n(buf, sizeof buf, "work {0:.1f} ms (max {1:.1f})", m_workSec * 1000.0f, m_peakShownSec * 1000.0f).out);
 }
 
 void TestConsole::跳过() {
@@ -72,6 +90,7 @@ void TestConsole::OnGUI() {
     if (ImGui::Begin("Test Console", nullptr, flags)) {
         ImGui::TextUnformatted(languageText.c_str());
         ImGui::TextUnformatted(fpsText.c_str());
+        ImGui::TextUnformatted(workText.c_str());
         if (ImGui::Button("跳过")) 跳过();
         ImGui::SameLine();
         if (ImGui::Button("语言")) 语言();

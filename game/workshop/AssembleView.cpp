@@ -49,17 +49,16 @@ Routine AssembleView::Begin() {
         co_return;
     }
     const std::string name = data->CarNames[static_cast<size_t>(car)];
-    // The copy is made as the asset arrives, while its bundle is still open: its atlas and its
-    // templates are read from the bundle then.
+    // The copy is built a slice per frame while its bundle stays open: its atlas and its templates
+    // are read from the bundle, and no frame of the build goes over the load budget.
     SceneObject* copy = nullptr;
     bool arrived = false;
-    Transform* parent = &GetTransform();
     if (MgrBundle* bundles = App::Bundle())
-        co_await bundles->LoadAsset(
-            name, name,
-            [&copy, &arrived, parent](std::shared_ptr<Asset> a) {
+        co_await bundles->InstantiateAsync(
+            name, name, &GetTransform(),
+            [&copy, &arrived](SceneObject* made) {
                 arrived = true;
-                if (auto prefab = std::dynamic_pointer_cast<PrefabAsset>(a)) copy = ObjectLoader::Instantiate(prefab, parent);
+                copy = made;
             },
             true);
     if (!arrived) {

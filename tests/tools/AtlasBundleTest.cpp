@@ -1,4 +1,6 @@
 // The asset tools run as the build runs them: real processes on real files in a temporary folder.
+#include "engine/render/PackedPicture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -158,6 +160,41 @@ TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_GE(Gap(rects[i], rects[j]), 2) << made[i].name << " and " << made[j].name;
+}
+
+// Fully opaque sprites are marked so (the game draws them without blending and skips what they
+// hide), and the packed copy of the sheet holds the same pixels as its PNG, in ARGB.
+TEST_F(AssetToolTest, AtlasMarksOpaqueSpritesAndPacksTheSheet) {
+    fs::create_directories(Dir() / "src");
+    Surface solid = NewSurface(20, 12), holed = NewSurface(20, 12);
+    SDL_FillRect(solid.get(), nullptr, SDL_MapRGBA(solid->format, 200, 40, 10, 255));
+    SDL_FillRect(holed.get(), nullptr, SDL_MapRGBA(holed->format, 10, 40, 200, 255));
+    SetPixel(holed.get(), 19, 11, {10, 40, 200, 254});
+    ASSERT_EQ(IMG_SavePNG(solid.get(), (Dir() / "src" / "solid.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(holed.get(), (Dir() / "src" / "holed.png").c_str()), 0);
+    json atlas = PackAtlas();
+    ASSERT_FALSE(atlas.is_null());
+    EXPECT_EQ(atlas["sprites"]["solid"].value("opaque", false), true);
+    EXPECT_FALSE(atlas["sprites"]["holed"].contains("opaque"));
+
+    Surface sheet = LoadRgba(Dir() / "out" / "sheet.png");
+    const std::string pix = ReadText(Dir() / "out" / "sheet.pix");
+    wr::packed::Header h;
+    std::string why;
+    ASSERT_TRUE(wr::packed::ReadHeader(pix, h, why)) << why;
+    ASSERT_EQ(h.width, sheet->w);
+    ASSERT_EQ(h.height, sheet->h);
+    std::vector<uint32_t> argb(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
+    for (int b = 0; b < static_cast<int>(h.bands.size()); ++b)
+        ASSERT_TRUE(wr::packed::UnpackBand(pix, h, b, argb.data() + static_cast<size_t>(b) * h.bandRows * h.width, h.width * 4));
+    for (int y = 0; y < h.height; ++y)
+        for (int x = 0; x < h.width; ++x) {
+            const Rgba c = PixelAt(sheet.get(), x, y);
+            const uint32_t want = uint32_t{c[3]} << 24 | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+            ASSERT_EQ(argb[static_cast<size_t>(y * h.width + x)], want) << x << "," << y;
+        }
+    // A damaged copy is refused, not read past its end.
+    EXPECT_FALSE(wr::packed::ReadHeader(pix.substr(0, pix.size() / 2), h, why));
 }
 
 // SVG sizes follow the scales, borders pass through, the ring around a sprite repeats its edge

@@ -1,6 +1,7 @@
 #include "atlas/SheetWriter.h"
 
 #include "common/Files.h"
+#include "engine/render/PackedPicture.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -74,6 +75,17 @@ void BleedColour(SDL_Surface* s) {
     }
 }
 
+// Whether every pixel of the sprite is fully opaque (the game then draws it without blending and
+// skips what lies under it).
+bool IsOpaque(SDL_Surface* sheet, const PackRect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error) {
@@ -118,8 +130,9 @@ std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet) {
     for (size_t i = 0; i < atlas.sprites.size(); ++i) {
         const PackRect& r = sheet.rects[i];
         const auto& b = atlas.sprites[i].border;
-        text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]}}", i == 0 ? "" : ",",
-                            json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3]);
+        text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]{}}}", i == 0 ? "" : ",",
+                            json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3],
+                            IsOpaque(sheet.image.get(), r) ? ", \"opaque\": true" : "");
     }
     text += "\n  }\n}\n";
     return text;
@@ -136,6 +149,23 @@ bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const fs::path& ou
         return false;
     }
     if (!Commit(tempPng, png, error)) return false;
+    // The sheet in the texture's own format (ARGB8888), packed: the game loads it without decoding a PNG.
+    SDL_Surface* s = sheet.image.get();
+    std::vector<uint32_t> argb(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = row + x * 4;  // RGBA32: R, G, B, A bytes
+            argb[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] =
+                uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    const std::string pix = packed::Pack(argb.data(), s->w, s->h, s->w * 4);
+    if (pix.empty()) {
+        error = fmt::format("{}: cannot pack the sheet", atlas.name);
+        return false;
+    }
+    if (!WriteFileAtomic(outDir / (atlas.name + packed::kExtension), pix, error)) return false;
     return WriteFileAtomic(outDir / (atlas.name + ".atlas.json"), AtlasJson(atlas, sheet), error);
 }
 

@@ -28,7 +28,8 @@ bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error
 /// The .atlas.json text for a built sheet.
 std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet);
 
-/// Writes <outDir>/<name>.png and <outDir>/<name>.atlas.json, each through a temporary file.
+/// Writes <outDir>/<name>.png, <outDir>/<name>.atlas.json and the game's fast-loading copy of the
+/// sheet <outDir>/<name>.pix, each through a temporary file.
 bool WriteAtlas(const AtlasSource& atlas, const Sheet& sheet, const std::filesystem::path& outDir, std::string& error);
 
 }  // namespace wr::tools

@@ -1,8 +1,12 @@
 // wr-atlas: packs one folder of sprite pictures into a sheet PNG and its .atlas.json.
 //   wr-atlas SRC_DIR OUT_DIR [--name NAME] [--jobs N]
+//   wr-atlas --picture IN.png OUT.pix
 // NAME defaults to the folder's name; the outputs are OUT_DIR/NAME.png and OUT_DIR/NAME.atlas.json.
+// --picture writes one whole picture (a background) in the texture's own format, packed.
 #include "atlas/SheetWriter.h"
 #include "atlas/SpriteSource.h"
+#include "common/Files.h"
+#include "engine/render/PackedPicture.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -22,7 +26,7 @@ using namespace wr::tools;
 namespace {
 
 int Usage() {
-    fmt::print(stderr, "usage: wr-atlas SRC_DIR OUT_DIR [--name NAME] [--jobs N]\n");
+    fmt::print(stderr, "usage: wr-atlas SRC_DIR OUT_DIR [--name NAME] [--jobs N]\n       wr-atlas --picture IN.png OUT.pix\n");
     return 2;
 }
 
@@ -79,12 +83,41 @@ int PackAtlas(const fs::path& src, const fs::path& outDir, std::string name, int
     return 0;
 }
 
+int PackPicture(const fs::path& in, const fs::path& out) {
+    SDL_Surface* read = IMG_Load(in.c_str());
+    if (!read) {
+        fmt::print(stderr, "wr-atlas: {}: {}\n", in.string(), IMG_GetError());
+        return 1;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(read);
+    if (!argb) {
+        fmt::print(stderr, "wr-atlas: {}: {}\n", in.string(), SDL_GetError());
+        return 1;
+    }
+    const std::string pix = wr::packed::Pack(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch);
+    SDL_FreeSurface(argb);
+    std::string error;
+    if (pix.empty() || !WriteFileAtomic(out, pix, error)) {
+        fmt::print(stderr, "wr-atlas: {}: {}\n", out.string(), pix.empty() ? "cannot pack the picture" : error);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> positional;
     std::string name;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (argc == 4 && std::string(argv[1]) == "--picture") {
+        if (IMG_Init(IMG_INIT_PNG) == 0) return 1;
+        const int rc = PackPicture(argv[2], argv[3]);
+        IMG_Quit();
+        SDL_Quit();
+        return rc;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--name" && i + 1 < argc) {

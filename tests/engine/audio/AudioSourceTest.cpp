@@ -231,5 +231,51 @@ TEST(AudioSource, MixerBackendDecodesResamplesAndGrowsChannelsUnderTheDummyDrive
     EXPECT_TRUE(sys.SwitchBackend(AudioBackend::Virtual));
 }
 
+TEST(AudioSource, MusicDecodesInTheBackgroundAndIsHeardOnceReady) {
+    Harness h;
+    if (!AudioSystem::Instance().SwitchBackend(AudioBackend::Mixer))
+        GTEST_SKIP() << "SDL_mixer cannot open even the dummy driver";
+    const std::string ogg = test::MakeOgg(AudioClip::kBackgroundDecodeSec + 4);
+    if (ogg.empty()) GTEST_SKIP() << "no OGG encoder";
+    auto music = AudioClip::FromBytes("Audios/music", ogg, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsDecoding()) << "the load returned before the decode (seconds of sound take far longer)";
+    AudioSource* src = NewSource(music);
+    src->loop = true;
+    src->Play();
+    EXPECT_TRUE(src->IsPlaying());
+    // Frames go on while the worker decodes (headless frames take no real time: wait for it).
+    for (int i = 0; i < 1000 && music->IsDecoding(); ++i) {
+        h.RunFrames(1);
+        SDL_Delay(2);
+    }
+    h.RunFrames(1);
+    ASSERT_GE(src->GetChannel(), 0) << "never heard";
+    EXPECT_FALSE(music->IsDecoding());
+    EXPECT_EQ(Mix_Playing(src->GetChannel()), 1);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    Mix_Chunk* chunk = music->Chunk(1);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_NEAR(chunk->alen / (2.0 * channels) / freq, AudioClip::kBackgroundDecodeSec + 4, 0.05);
+
+    // Stopped before it is ready, and a clip dropped while its worker runs: nothing plays, nothing leaks.
+    auto again = AudioClip::FromBytes("Audios/music2", ogg, nullptr);
+    AudioSource* early = NewSource(again);
+    early->Play();
+    early->Stop();
+    while (again->IsDecoding()) SDL_Delay(2);
+    h.RunFrames(2);
+    EXPECT_LT(early->GetChannel(), 0);
+    early->clip.reset();
+    World::Get().DestroyImmediate(early->GetGameObject());
+    again.reset();
+    AudioClip::FromBytes("Audios/music3", ogg, nullptr).reset();
+
+    World::Get().DestroyImmediate(src->GetGameObject());
+    EXPECT_TRUE(AudioSystem::Instance().SwitchBackend(AudioBackend::Virtual));
+}
+
 }  // namespace
 }  // namespace wr

@@ -247,5 +247,34 @@ TEST(DrawOrder, WideBackgroundFromABigAtlasShowsTheRightPartOfItsPicture) {
     std::filesystem::remove_all(dir);
 }
 
+// An opaque picture at full alpha hides what lies wholly under it (not drawn at all) and the
+// clear under it; half transparent, it hides nothing.
+TEST(DrawOrder, OpaquePicturesHideWhatLiesUnderThem) {
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        Harness h;
+        UiScene s = UiScene::Make();
+        auto atlas = Atlas::Parse("solid", R"({"sprites": {"wall": {"rect": [0, 0, 8, 8], "opaque": true}}})",
+                                  Texture::Solid(8, 8, 0xFF00FF00));
+        ASSERT_TRUE(atlas && atlas->Find("wall")->opaque);
+        s.Sprite("red", {0, 0}, 200, 200, kRed, 0);
+        UISprite* wall = s.Sprite("wall", {0, 0}, 1100, 800, Color{1, 1, 1, alpha}, 5);
+        wall->atlas = AtlasRef(atlas);
+        wall->spriteName = "wall";
+        wall->type = UISpriteType::Simple;
+        PixelProbe p;
+        ASSERT_TRUE(p.Capture());
+        const auto& stats = RenderSystem::Instance().LastStats();
+        if (alpha == 1.0f) {
+            EXPECT_EQ(stats.hidden, 1) << "the red sprite under the wall";
+            EXPECT_TRUE(p.At(Px(0, 0)).Near(kGreenPx)) << p.At(Px(0, 0)).Str();
+            EXPECT_LT(stats.pixels, 1.01 * 1024 * 768) << "no clear under the wall";
+        } else {
+            EXPECT_EQ(stats.hidden, 0);
+            EXPECT_TRUE(p.At(Px(0, 0)).Near({128, 128, 0, 255}, 3)) << p.At(Px(0, 0)).Str();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wr::test

@@ -190,3 +190,52 @@ TEST_F(LifecycleTest, WorldTransformThroughTheParentChain) {
 
 }  // namespace
 }  // namespace wr
+
+namespace wr {
+namespace {
+
+// The frame passes call only what a type overrides, and a type must never lose a hook it has:
+// one inherited from a base, or one of a subclass that does not name itself with WR_COMPONENT.
+struct LateOnly : Component {
+    WR_COMPONENT(LateOnly, Component)
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+struct Ticking : Component {
+    WR_COMPONENT(Ticking, Component)
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct InheritsTick : Ticking {
+    WR_COMPONENT(InheritsTick, Ticking)
+};
+struct UnnamedTick : Ticking {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+
+TEST(FramePasses, EachHookReachesTheTypesThatHaveIt) {
+    test::Harness h;
+    SceneObject* o = World::Get().CreateObject("o");
+    auto* late = o->AddComponent<LateOnly>();
+    auto* inherits = o->AddComponent<InheritsTick>();
+    auto* unnamed = o->AddComponent<UnnamedTick>();
+    h.RunFrames(3);
+    EXPECT_EQ(late->late, 3);
+    EXPECT_EQ(inherits->updates, 3);
+    EXPECT_EQ(unnamed->updates, 3);
+    EXPECT_GT(unnamed->fixed, 0);
+    EXPECT_EQ(late->OverriddenHooks(), 4u) << "LateUpdate only";
+    EXPECT_EQ(inherits->OverriddenHooks(), 2u) << "Update, from its base";
+    // Disabled and enabled again: it leaves its lists and comes back once.
+    late->SetEnabled(false);
+    h.RunFrames(2);
+    late->SetEnabled(true);
+    h.RunFrames(2);
+    EXPECT_EQ(late->late, 5);
+}
+
+}  // namespace
+}  // namespace wr

@@ -153,9 +153,12 @@ TEST_P(TransitionStyles, RunToTheTargetAsTheStyleSays) {
     EXPECT_NE(World::Get().Find(c.fromBundle ? "InBFromBundle" : "InB"), nullptr);
     EXPECT_EQ(World::Get().Find(c.fromBundle ? "InB" : "InBFromBundle"), nullptr);
     EXPECT_EQ(rec.Visited(MgrLevel::kLoadingScene), c.loading);
-    if (c.loading && c.fromBundle) {
-        // A local scene bundle reads in a frame or two and nothing holds the loading screen,
-        // so it only begins to show before the fade to the target.
+    const bool cached =
+        c.type == SceneLoadType::LoadingCacheStreamFadeAsync || c.type == SceneLoadType::LoadingCacheStreamFadeInAsync;
+    if (c.loading && (c.fromBundle || cached)) {
+        // A local scene bundle reads in a frame or two, and a cached load of a small scene is
+        // ready as soon: nothing holds the loading screen, so it only begins to show before the
+        // fade to the target.
         EXPECT_LT(rec.MinOpacityWhile(MgrLevel::kLoadingScene), 1) << "the loading screen was never shown";
     } else if (c.loading) {
         EXPECT_EQ(rec.MinOpacityWhile(MgrLevel::kLoadingScene), 0) << "the loading screen was never uncovered";
@@ -286,32 +289,36 @@ TEST(MgrLevel, RequestsOnTheLoadingScreenWaitForTheTransitionToEnd) {
 }
 
 TEST(MgrLevel, CachedLoadHoldsAtEightyFivePercentBehindTheLoadingScreen) {
-    LevelRun run(AssetType::Bundle);
-    SceneManager::backgroundFrames = 12;
-    FrameRecorder rec;
-    std::vector<float> progress;
-    float heldSceneProgress = 0;
-    int framesHeld = 0;
-    rec.probe = [&] {
-        if (Active() == MgrLevel::kLoadingScene) {
-            progress.push_back(run.level->Progress());
-            if (run.level->SceneProgress() >= 0.85f / 0.9f) ++framesHeld;
-            heldSceneProgress = std::max(heldSceneProgress, run.level->SceneProgress());
-        }
-        return false;
-    };
-    ASSERT_TRUE(run.level->LoadScene("lvB", 0, SceneLoadType::LoadingCacheStreamFadeAsync, 1.0f));
-    const bool settled = run.Settle();
-    SceneManager::backgroundFrames = 3;
-    ASSERT_TRUE(settled);
-    EXPECT_EQ(Active(), "lvB");
-    // Held, not switched: the loading screen stayed at least for the hold (60 frames).
-    EXPECT_GE(framesHeld, 60);
-    EXPECT_FLOAT_EQ(heldSceneProgress, 1.0f);
-    ASSERT_FALSE(progress.empty());
-    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]) << "frame " << i;
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-    EXPECT_EQ(rec.FirstOf("lvB")->opacity, 1);
+    // From a scene bundle, and from the build as the game ships.
+    for (AssetType source : {AssetType::Bundle, AssetType::Resource}) {
+        SCOPED_TRACE(EnumName(source));
+        LevelRun run(source);
+        SceneManager::backgroundFrames = 12;
+        FrameRecorder rec;
+        std::vector<float> progress;
+        float heldSceneProgress = 0;
+        int framesHeld = 0;
+        rec.probe = [&] {
+            if (Active() == MgrLevel::kLoadingScene) {
+                progress.push_back(run.level->Progress());
+                if (run.level->SceneProgress() >= 0.85f / 0.9f) ++framesHeld;
+                heldSceneProgress = std::max(heldSceneProgress, run.level->SceneProgress());
+            }
+            return false;
+        };
+        ASSERT_TRUE(run.level->LoadScene("lvB", 0, SceneLoadType::LoadingCacheStreamFadeAsync, 1.0f));
+        const bool settled = run.Settle();
+        SceneManager::backgroundFrames = 3;
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(Active(), "lvB");
+        // Held, not switched: the loading screen stayed at least for the hold (60 frames).
+        EXPECT_GE(framesHeld, 60);
+        EXPECT_FLOAT_EQ(heldSceneProgress, 1.0f);
+        ASSERT_FALSE(progress.empty());
+        for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]) << "frame " << i;
+        EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+        EXPECT_EQ(rec.FirstOf("lvB")->opacity, 1);
+    }
 }
 
 enum class Breakage { MissingFile, TruncatedZip, SceneNotInBundle };

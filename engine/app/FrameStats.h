@@ -1,0 +1,60 @@
+#pragma once
+// Figures of a run for `--stats FILE`: the work time of each frame without the limiter's sleep,
+// the frames of each scene load, draw calls, pixels filled, allocations and peak memory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wr {
+
+class FrameStats {
+public:
+    static FrameStats& Get();
+
+    /// Starts recording (clears what was recorded).
+    void Enable();
+    bool IsEnabled() const { return m_enabled; }
+
+    /// Called by the frame loop before the scene activation of each frame.
+    void NoteLoads();
+    /// Called by the frame loop after each frame with its work time in seconds.
+    void EndFrame(double workSec);
+
+    /// The work time of the last frame in seconds (kept whether recording or not).
+    double LastWorkSec() const { return m_lastWorkSec; }
+
+    /// Writes the figures as JSON; false after a log line when the file cannot be written.
+    bool Write(const std::string& path) const;
+
+    struct Load {
+        std::string scene;
+        int frames = 0;
+        double totalSec = 0;
+        double longestSec = 0;
+        std::vector<float> frameMs;  ///< each frame of the load, in order
+    };
+    const std::vector<Load>& Loads() const { return m_loads; }
+
+private:
+    struct Frame {
+        float workSec;
+        float cpuSec;  // CPU time of all the process's threads (the rasteriser's included)
+        float pixels;
+        int drawCalls;
+        int allocations;
+        bool loading;
+    };
+    bool m_enabled = false;
+    double m_lastWorkSec = 0;
+    uint64_t m_lastAllocCount = 0;
+    double m_lastCpuSec = 0;
+    std::vector<Frame> m_frames;
+    std::vector<Load> m_loads;
+    int m_openLoad = -1;        // index into m_loads of the load this frame belongs to
+    bool m_loadingNow = false;  // a scene load was in flight in this frame
+    int m_framesAfter = 0;      // frames of a finished load still counted to it (its first Start frame)
+    int m_sceneLoadedHook = 0;
+};
+
+}  // namespace wr

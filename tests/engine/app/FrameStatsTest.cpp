@@ -1,0 +1,50 @@
+// --stats: the game writes its frame figures at exit, with the scene load counted apart from the
+// steady frames.
+
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace wr::test {
+namespace {
+
+TEST(FrameStats, TheGameWritesItsFiguresAtExit) {
+    const std::string dir = MakeTempDir("wr-stats");
+    const std::string file = dir + "/stats.json";
+    const std::string cmd = std::string(WR_GAME_EXE) + " --headless --render --scene title --frames 150 --data-dir " + dir +
+                            " --resources " + WR_RESOURCES_DIR + " --streaming " + WR_STREAMING_DIR + " --stats " + file +
+                            " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "no statistics written";
+    const nlohmann::json j = nlohmann::json::parse(in);
+
+    EXPECT_EQ(j["frames"], 150);
+    // The first scene loads at the end of frame 1; frame 2 starts and first draws it.
+    ASSERT_EQ(j["loads"].size(), 1u);
+    EXPECT_EQ(j["loads"][0]["scene"], "title");
+    EXPECT_EQ(j["loads"][0]["frames"], 2);
+    EXPECT_GT(j["loads"][0]["longest_frame_ms"].get<double>(), 0);
+    EXPECT_EQ(j["work_ms"]["frames"], 148) << "the load's frames are not steady frames";
+    const auto& w = j["work_ms"];
+    EXPECT_LE(w["p50"].get<double>(), w["p90"].get<double>());
+    EXPECT_LE(w["p99"].get<double>(), w["max"].get<double>());
+    // Every drawn frame covers the screen at least once.
+    EXPECT_GE(j["pixels_per_frame"].get<double>(), j["screen_pixels"].get<double>());
+    EXPECT_GT(j["draw_calls_per_frame"].get<double>(), 0);
+    EXPECT_GT(j["peak_rss_mb"].get<double>(), 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The game counts its allocations (not in the sanitizer build); frames settle for a second
+    // after a load.
+    ASSERT_TRUE(j.contains("allocations_per_frame"));
+    EXPECT_EQ(j["allocations_per_frame"]["frames"], 148 - 60);
+#endif
+    std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
+}  // namespace wr::test
