@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     o.streamingDir = WR_STREAMING_DIR;
     Engine& engine = Engine::Get();
     if (!engine.Init(o) || !StartGame()) return 2;
+    AudioSystem::Instance().KeepEvents(false);  // as the game itself runs
 
     Autoplay bot(opt.seed, -1, opt.rounds);
     std::vector<Live> returns;
