@@ -50,6 +50,8 @@ public:
     int ChannelCount() const { return static_cast<int>(m_channels.size()); }
     /// Voices that are playing or paused.
     int VoiceCount() const;
+    /// Sound sources alive, playing or not.
+    int SourceCount() const { return static_cast<int>(m_sources.size()); }
 
     const std::vector<SoundEvent>& Events() const { return m_events; }
     void ClearEvents() { m_events.clear(); }
