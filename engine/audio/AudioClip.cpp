@@ -83,11 +83,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& path, std::st
     GetClip->path = path;
     GetClip->source = src;
     GetClip->m_bytes = std::move(bytes);
+    // Music plays from the file; opening it reads only its headers, and shows a broken file now.
+    if (GetClip->Streams() && GetClip->Music()) return GetClip;
     if (AudioSystem::Instance().MixerOpen() && GetClip->m_info.lengthSec >= kBackgroundDecodeSec) {
-        // Music: decoding takes tens of milliseconds, more than a frame can spare. The bytes stay
-        // put until the clip goes, and the clip waits for the worker before it goes.
-        const std::string* kept = &GetClip->m_bytes;
-        GetClip->m_decoding = std::async(std::launch::async, [kept] { return Decode(*kept); });
+        GetClip->StartDecoding();
         return GetClip;
     }
     // With a device, decode now so that a broken file shows at load, not at the first play.
@@ -102,6 +101,7 @@ Mix_Chunk* AudioClip::Chunk(float pitch) const {
     if (auto it = m_chunks.find(key); it != m_chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (key == 1000) {
+        if (!m_decoding.valid() && Streams()) StartDecoding();  // wanted beside the music stream
         if (m_decoding.valid()) {
             if (IsDecoding()) return nullptr;
             chunk = m_decoding.get();
@@ -125,6 +125,25 @@ Mix_Chunk* AudioClip::Chunk(float pitch) const {
     return chunk;
 }
 
+void AudioClip::StartDecoding() const {
+    // Decoding seconds of sound takes tens of milliseconds, more than a frame can spare. The bytes
+    // stay put until the clip goes, and the clip waits for the worker before it goes.
+    const std::string* kept = &m_bytes;
+    m_decoding = std::async(std::launch::async, [kept] { return Decode(*kept); });
+}
+
+Mix_Music* AudioClip::Music() const {
+    if (m_music || m_musicFailed || !Streams() || !AudioSystem::Instance().MixerOpen()) return m_music;
+    // The mixer reads the bytes as it plays; they stay put until the clip goes.
+    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    m_music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    m_musicFailed = !m_music;
+    if (!m_music)
+        Log::Warning("{}{}: does not open as music ({}); decoding it whole", source ? source->Describe() + "/" : std::string(),
+                     path, Mix_GetError());
+    return m_music;
+}
+
 bool AudioClip::IsDecoding() const {
     return m_decoding.valid() && m_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
@@ -134,6 +153,9 @@ void AudioClip::ReleaseChunks() const {
         if (Mix_Chunk* c = m_decoding.get()) Mix_FreeChunk(c);
     for (auto& [key, chunk] : m_chunks) Mix_FreeChunk(chunk);
     m_chunks.clear();
+    if (m_music) Mix_FreeMusic(m_music);  // halts it first when it is the one playing
+    m_music = nullptr;
+    m_musicFailed = false;
     m_decodeFailed = false;
 }
 

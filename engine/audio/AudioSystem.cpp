@@ -75,6 +75,8 @@ bool AudioSystem::SwitchBackend(AudioBackend wanted) {
 void AudioSystem::Shutdown() {
     if (m_backend != AudioBackend::Mixer) return;  // the virtual backend has nothing to close
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    m_streamOwner = nullptr;
     AudioClip::ReleaseAllChunks();
     Mix_CloseAudio();
     Mix_Quit();
@@ -86,7 +88,11 @@ void AudioSystem::Shutdown() {
 }
 
 void AudioSystem::Reset() {
-    if (m_backend == AudioBackend::Mixer) Mix_HaltChannel(-1);
+    if (m_backend == AudioBackend::Mixer) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    m_streamOwner = nullptr;
     std::fill(m_channels.begin(), m_channels.end(), nullptr);
     m_events.clear();
 }
@@ -106,12 +112,21 @@ int AudioSystem::VoiceCount() const {
 }
 
 bool AudioSystem::OwnedBy(AudioSource* src, int channel) const {
+    if (channel == kStreamChannel) return m_streamOwner == src;
     return channel >= 0 && channel < static_cast<int>(m_channels.size()) && m_channels[static_cast<size_t>(channel)] == src;
 }
 
 int AudioSystem::AcquireChannel(AudioSource* src, float pitch, bool loop) {
     if (m_backend == AudioBackend::Mixer) {
-        Mix_Chunk* chunk = src->GetPlayingClip() ? src->GetPlayingClip()->Chunk(pitch) : nullptr;
+        const AudioClip* clip = src->GetPlayingClip();
+        // Music at its own pitch plays from its file while the stream is free; the loop's join is
+        // the mixer's, sample for sample.
+        if (clip && !m_streamOwner && std::lround(pitch * 1000.0f) == 1000)
+            if (Mix_Music* music = clip->Music(); music && Mix_PlayMusic(music, loop ? -1 : 1) == 0) {
+                m_streamOwner = src;
+                return kStreamChannel;
+            }
+        Mix_Chunk* chunk = clip ? clip->Chunk(pitch) : nullptr;
         if (!chunk) return -1;  // nothing to hear; the voice still runs on the clock
         int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) {
@@ -138,21 +153,38 @@ int AudioSystem::AcquireChannel(AudioSource* src, float pitch, bool loop) {
 
 void AudioSystem::ReleaseChannel(AudioSource* src, int channel) {
     if (!OwnedBy(src, channel)) return;
+    if (channel == kStreamChannel) {
+        if (m_backend == AudioBackend::Mixer) Mix_HaltMusic();
+        m_streamOwner = nullptr;
+        return;
+    }
     if (m_backend == AudioBackend::Mixer) Mix_HaltChannel(channel);
     m_channels[static_cast<size_t>(channel)] = nullptr;
 }
 
 void AudioSystem::PauseChannel(AudioSource* src, int channel) {
-    if (m_backend == AudioBackend::Mixer && OwnedBy(src, channel)) Mix_Pause(channel);
+    if (m_backend != AudioBackend::Mixer || !OwnedBy(src, channel)) return;
+    if (channel == kStreamChannel)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(channel);
 }
 
 void AudioSystem::ResumeChannel(AudioSource* src, int channel) {
-    if (m_backend == AudioBackend::Mixer && OwnedBy(src, channel)) Mix_Resume(channel);
+    if (m_backend != AudioBackend::Mixer || !OwnedBy(src, channel)) return;
+    if (channel == kStreamChannel)
+        Mix_ResumeMusic();
+    else
+        Mix_Resume(channel);
 }
 
 void AudioSystem::SetChannelVolume(AudioSource* src, int channel, float volume) {
-    if (m_backend == AudioBackend::Mixer && OwnedBy(src, channel))
-        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (m_backend != AudioBackend::Mixer || !OwnedBy(src, channel)) return;
+    const int v = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    if (channel == kStreamChannel)
+        Mix_VolumeMusic(v);
+    else
+        Mix_Volume(channel, v);
 }
 
 void AudioSystem::Record(SoundEventKind kind, const AudioSource& src, double atTime) {
@@ -188,6 +220,7 @@ void AudioSystem::Register(AudioSource* src) { m_sources.push_back(src); }
 
 void AudioSystem::Unregister(AudioSource* src) {
     std::erase(m_sources, src);
+    if (m_streamOwner == src) m_streamOwner = nullptr;
     for (auto& owner : m_channels)
         if (owner == src) owner = nullptr;
 }

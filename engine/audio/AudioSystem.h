@@ -65,6 +65,11 @@ public:
     int CountEvents(SoundEventKind kind, const std::string& clip) const;
 
     static constexpr int kInitialChannels = 32;
+    /// The channel number of the voice that has the mixer's music stream (a long clip played from
+    /// its file, see AudioClip::Streams); mixer channels never get this far.
+    static constexpr int kStreamChannel = 1 << 16;
+    /// The voice that has the music stream, or null.
+    const AudioSource* StreamOwner() const { return m_streamOwner; }
 
     // For AudioSource.
     int AcquireChannel(AudioSource* src, float pitch, bool loop);  ///< starts the voice; -1 when none
@@ -85,6 +90,7 @@ private:
     AudioBackend m_backend = AudioBackend::None;
     bool m_sdlAudio = false;
     std::vector<AudioSource*> m_channels;  // owner of each channel, or null
+    AudioSource* m_streamOwner = nullptr;  // owner of the music stream
     std::vector<AudioSource*> m_sources;   // every live source
     std::vector<AudioSource*> m_snapshot;  // m_sources as BeginFrame walks them
     std::vector<SoundEvent> m_events;

@@ -52,10 +52,10 @@ std::string MakeWav(double seconds, int sampleRate, int channels) {
     return s;
 }
 
-std::string MakeOgg(double seconds, int sampleRate) {
+std::string MakeOgg(double seconds, int sampleRate, const std::string& synth) {
     const fs::path out = fs::temp_directory_path() / ("wr-fixture-" + std::to_string(::getpid()) + ".ogg");
     const std::string cmd = "sox -q -n -r " + std::to_string(sampleRate) + " -c 1 '" + out.string() + "' synth " +
-                            std::to_string(seconds) + " sine 440 2>/dev/null";
+                            std::to_string(seconds) + " " + synth + " 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) return {};
     std::string bytes = ReadFile(out.string());
     std::error_code ec;

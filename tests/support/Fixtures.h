@@ -13,8 +13,9 @@ namespace wr::test {
 
 /// A 16-bit PCM WAVE file of a sine tone.
 std::string MakeWav(double seconds, int sampleRate = 22050, int channels = 1);
-/// An Ogg Vorbis file made by sox; empty when sox is not installed.
-std::string MakeOgg(double seconds, int sampleRate = 22050);
+/// An Ogg Vorbis file made by sox (`synth` is sox's synth arguments after the length, a sine by
+/// default); empty when sox is not installed.
+std::string MakeOgg(double seconds, int sampleRate = 22050, const std::string& synth = "sine 440");
 /// A zip archive holding the entries (name -> bytes), as bytes.
 std::string MakeZip(const std::map<std::string, std::string>& entries);
 

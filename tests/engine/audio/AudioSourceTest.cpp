@@ -10,8 +10,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace wr {
 namespace {
@@ -274,6 +278,113 @@ TEST(AudioSource, MusicDecodesInTheBackgroundAndIsHeardOnceReady) {
     AudioClip::FromBytes("Audios/music3", ogg, nullptr).reset();
 
     World::Get().DestroyImmediate(src->GetGameObject());
+    EXPECT_TRUE(AudioSystem::Instance().SwitchBackend(AudioBackend::Virtual));
+}
+
+// What the mixer sends to the device, sample by sample.
+struct Heard {
+    std::mutex lock;
+    std::vector<int16_t> samples;
+    static void Take(void* self, Uint8* stream, int len) {
+        auto* h = static_cast<Heard*>(self);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        std::lock_guard<std::mutex> g(h->lock);
+        h->samples.insert(h->samples.end(), s, s + len / 2);
+    }
+};
+
+TEST(AudioSource, MusicStreamsFromItsFileAndItsLoopJoinsLikeTheDecodedSound) {
+    Harness h;
+    if (!AudioSystem::Instance().SwitchBackend(AudioBackend::Mixer))
+        GTEST_SKIP() << "SDL_mixer cannot open even the dummy driver";
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    if (format != AUDIO_S16SYS) GTEST_SKIP() << "the device is not 16-bit";
+    const double len = AudioClip::kStreamSec + 1;
+    // A rising sweep: its end and its start differ, so a join that skips, repeats or pauses shows.
+    const std::string ogg = test::MakeOgg(len, 22050, "sine 300-900");
+    if (ogg.empty()) GTEST_SKIP() << "no OGG encoder";
+    auto music = AudioClip::FromBytes("Audios/music", ogg, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->Streams());
+    EXPECT_FALSE(music->IsDecoding()) << "a streamed clip decodes nothing at load";
+    AudioSource* src = NewSource(music);
+    src->loop = true;
+    src->Play();
+    ASSERT_EQ(src->GetChannel(), AudioSystem::kStreamChannel);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // A second long clip at the same time cannot have the stream: it decodes and plays on a channel.
+    auto other = AudioClip::FromBytes("Audios/music2", ogg, nullptr);
+    AudioSource* beside = NewSource(other);
+    beside->Play();
+    for (int i = 0; i < 2000 && other->IsDecoding(); ++i) SDL_Delay(2);
+    h.RunFrames(1);
+    ASSERT_GE(beside->GetChannel(), 0) << "never heard";
+    EXPECT_NE(beside->GetChannel(), AudioSystem::kStreamChannel);
+    EXPECT_EQ(Mix_Playing(beside->GetChannel()), 1);
+    World::Get().DestroyImmediate(beside->GetGameObject());
+
+    // The same sound decoded whole, as the mixer would play it from memory.
+    Mix_Chunk* whole = Mix_LoadWAV_RW(SDL_RWFromConstMem(ogg.data(), static_cast<int>(ogg.size())), 1);
+    ASSERT_NE(whole, nullptr);
+    const auto* ref = reinterpret_cast<const int16_t*>(whole->abuf);
+    const auto ch = static_cast<size_t>(channels);
+    const size_t frames = whole->alen / (2 * ch);
+
+    // Listen from 0.4 s before the end to 0.5 s into the next time round.
+    Heard heard;
+    Mix_SetMusicPosition(len - 0.4);
+    Mix_SetPostMix(Heard::Take, &heard);
+    const size_t want = static_cast<size_t>(0.9 * freq) * ch;
+    for (int i = 0; i < 5000; ++i) {
+        {
+            std::lock_guard<std::mutex> g(heard.lock);
+            if (heard.samples.size() >= want) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    std::vector<int16_t> got;
+    {
+        std::lock_guard<std::mutex> g(heard.lock);
+        got = heard.samples;
+    }
+    ASSERT_GE(got.size(), want) << "the device took too little sound";
+
+    // Find where a stretch 0.1 s into what was heard lies in the last 0.6 s of the decoded sound.
+    const size_t at = static_cast<size_t>(0.1 * freq), win = 512;
+    auto diff = [&](size_t heardFrame, size_t refFrame, size_t count) {
+        long worst = 0;
+        for (size_t i = 0; i < count; ++i)
+            for (size_t c = 0; c < ch; ++c)
+                worst =
+                    std::max(worst, std::labs(long{got[(heardFrame + i) * ch + c]} - ref[((refFrame + i) % frames) * ch + c]));
+        return worst;
+    };
+    size_t best = 0;
+    long bestDiff = -1;
+    for (size_t k = frames - static_cast<size_t>(0.6 * freq); k + win < frames; ++k)
+        if (const long d = diff(at, k, win); bestDiff < 0 || d < bestDiff) {
+            bestDiff = d;
+            best = k;
+        }
+    ASSERT_LE(bestDiff, 2) << "the end of the stream is not the end of the sound";
+    // From there on, through the join and 0.4 s beyond, it is the decoded sound going round again,
+    // to the sample: no gap, no skip. Only within the resampler's reach of the join (the file is at
+    // half the device's rate) does the stream blend the end into the start where the decoded copy
+    // has nothing beyond its end.
+    const size_t rest = got.size() / ch - at;
+    const size_t join = at + (frames - best), reach = 16;
+    ASSERT_GT(at + rest, join + static_cast<size_t>(0.3 * freq)) << "did not hear the join";
+    EXPECT_LE(diff(at, best, join - reach - at), 2) << "before the join";
+    EXPECT_LE(diff(join + reach, reach, at + rest - join - reach), 2) << "after the join";
+    EXPECT_LE(diff(join - reach, frames - reach, 2 * reach), 4000) << "at the join";
+    Mix_FreeChunk(whole);
+
+    World::Get().DestroyImmediate(src->GetGameObject());
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the stream ends with its voice";
     EXPECT_TRUE(AudioSystem::Instance().SwitchBackend(AudioBackend::Virtual));
 }
 
