@@ -1,6 +1,7 @@
 // Wrench & Roll: the game's entry point.
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/app/GameMain.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     }
     auto& engine = wr::Engine::Get();
     if (!engine.Init(opts)) return 1;
+    // Only tests read the sound record; the trace lines do not need it.
+    wr::AudioSystem::Instance().KeepEvents(false);
     if (!wr::CheckOverrides(opts.sets, error)) {
         std::fprintf(stderr, "wrenchroll: %s\n", error.c_str());
         engine.Shutdown();

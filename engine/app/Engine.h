@@ -45,11 +45,12 @@ struct EngineOptions {
     bool render = false;            ///< headless: draw every frame
     bool trace = false;
     bool autoplay = false;
-    int autoplayCar = -1;   ///< the vehicle autoplay picks; -1: one at random
-    std::string input;      ///< a file of timed input to play (InputScript.h)
-    bool offline = false;   ///< the network reads as not reachable
-    bool realtime = false;  ///< headless: frames keep pace with the wall clock (runs that wait on the network)
-    bool verbose = false;   ///< keep the log on whatever the build model says
+    int autoplayCar = -1;    ///< the vehicle autoplay picks; -1: one at random each round
+    int autoplayRounds = 0;  ///< autoplay ends the run on the row after this many rounds; 0: never
+    std::string input;       ///< a file of timed input to play (InputScript.h)
+    bool offline = false;    ///< the network reads as not reachable
+    bool realtime = false;   ///< headless: frames keep pace with the wall clock (runs that wait on the network)
+    bool verbose = false;    ///< keep the log on whatever the build model says
     uint32_t seed = 12345;
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };

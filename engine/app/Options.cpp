@@ -27,6 +27,8 @@ const char* OptionsHelp() {
            "  --input FILE            play the timed input of FILE (one event a line, see README)\n"
            "  --autoplay              the game plays itself like a small child\n"
            "  --autoplay-car N        the vehicle autoplay picks (0 to 17)\n"
+           "  --autoplay-rounds N     autoplay plays N rounds, then the run ends; one line per round:\n"
+           "                          [autoplay] round N vehicle INDEX NAME workshop Ws level Ls hops H finished yes|no\n"
            "  --verbose               keep the log on (warnings, errors) in every build model\n"
            "  --resources DIR         the built Resources folder\n"
            "  --streaming DIR         the built StreamingAssets folder\n"
@@ -99,6 +101,10 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
         } else if (a == "--autoplay-car") {
             if (!value(v) || !ParseNumber(v, o.autoplayCar) || o.autoplayCar < 0)
                 return error.empty() ? (error = "--autoplay-car needs a vehicle index", false) : false;
+            o.autoplay = true;
+        } else if (a == "--autoplay-rounds") {
+            if (!value(v) || !ParseNumber(v, o.autoplayRounds) || o.autoplayRounds < 1)
+                return error.empty() ? (error = "--autoplay-rounds needs a number of rounds, 1 or more", false) : false;
             o.autoplay = true;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error.empty() ? (error = "--seed needs a number", false) : false;

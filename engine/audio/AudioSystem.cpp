@@ -168,6 +168,7 @@ void AudioSystem::Record(SoundEventKind kind, const AudioSource& src, double atT
         word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
         Trace(fmt::format("sound {} {} channel {} at {:.3f}s", word, e.clip, e.channel, e.time));
     }
+    if (!m_keepEvents) return;
     if (m_events.size() >= kMaxEvents) m_events.erase(m_events.begin(), m_events.begin() + kMaxEvents / 2);
     m_events.push_back(std::move(e));
 }

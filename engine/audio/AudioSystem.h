@@ -50,7 +50,15 @@ public:
     int ChannelCount() const { return static_cast<int>(m_channels.size()); }
     /// Voices that are playing or paused.
     int VoiceCount() const;
+    /// Sound sources alive, playing or not.
+    int SourceCount() const { return static_cast<int>(m_sources.size()); }
 
+    /// The record of sound events that tests read. The game itself turns it off (the trace lines
+    /// are written either way), so a long session does not carry it.
+    void KeepEvents(bool keep) {
+        m_keepEvents = keep;
+        if (!keep) std::vector<SoundEvent>().swap(m_events);
+    }
     const std::vector<SoundEvent>& Events() const { return m_events; }
     void ClearEvents() { m_events.clear(); }
     /// How many events of that kind name the clip (its name, or its name without "Audios/").
@@ -80,6 +88,7 @@ private:
     std::vector<AudioSource*> m_sources;   // every live source
     std::vector<AudioSource*> m_snapshot;  // m_sources as BeginFrame walks them
     std::vector<SoundEvent> m_events;
+    bool m_keepEvents = true;
 };
 
 }  // namespace wr

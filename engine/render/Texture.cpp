@@ -87,6 +87,12 @@ Texture::Texture(SDL_Surface* surface) {
     Link();
 }
 
+int Texture::LiveCount() {
+    int n = 0;
+    for (const Texture* t = s_first; t; t = t->m_next) ++n;
+    return n;
+}
+
 Texture::~Texture() {
     DropHandle();
     if (m_surface) SDL_FreeSurface(m_surface);

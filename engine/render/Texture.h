@@ -60,6 +60,8 @@ public:
 
     /// Called by the render system when the renderer it draws with is about to go or has come.
     static void OnRendererChanged();
+    /// Pictures alive now (the soak counts them at every return to the row).
+    static int LiveCount();
 
 private:
     friend class PictureLoad;

@@ -149,7 +149,7 @@ bool StartGame(const std::string& sceneOverride) {
                   Join(SceneManager::ResourceSceneNames()));
     SceneManager::LoadScene(scene);
     const EngineOptions& opts = Engine::Get().Options();
-    if (Engine::Get().IsRunning() && opts.autoplay) Autoplay::Install(opts.seed, opts.autoplayCar);
+    if (Engine::Get().IsRunning() && opts.autoplay) Autoplay::Install(opts.seed, opts.autoplayCar, opts.autoplayRounds);
     return true;
 }
 

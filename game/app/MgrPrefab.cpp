@@ -10,6 +10,8 @@
 #include "game/parent/NumLockView.h"
 #include "game/util/MgrTool.h"
 
+#include <algorithm>
+
 namespace wr {
 
 WR_REGISTER_COMPONENT(MgrPrefab) {}
@@ -89,6 +91,10 @@ std::vector<UIRoot*> MgrPrefab::LiveRoots() {
     std::vector<UIRoot*> roots;
     for (UIRoot* r : UIRoot::GetList())
         if (r && r->GetGameObject() && r->GetGameObject()->InWorld() && !r->IsDestroying()) roots.push_back(r);
+    // The scene's own roots first: a root kept across scenes (the promotion button's) is not the
+    // scene's, and a view opened under it would not be drawn by the scene's UI camera.
+    std::stable_partition(roots.begin(), roots.end(),
+                          [](UIRoot* r) { return r->GetGameObject()->GetSceneHandle() != World::kPersistentScene; });
     return roots;
 }
 

@@ -7,9 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/app/App.h"
 #include "game/app/MgrLevel.h"
+#include "game/screens/ConfirmView.h"
 #include "game/screens/TitleView.h"
 #include "game/workshop/AssembleView.h"
 #include "game/workshop/Car.h"
@@ -26,13 +28,28 @@ namespace wr {
 
 namespace {
 
-constexpr int kFinger = 0;
+/// The camera that draws the object: the main one when it does, else the first that does.
+const Camera* CameraOf(const SceneObject* o) {
+    const Camera* main = Camera::GetMain();
+    if (main && main->SeesLayer(o->GetLayer())) return main;
+    for (const Camera* c : Camera::GetAllCameras())
+        if (c->SeesLayer(o->GetLayer())) return c;
+    return main;
+}
 
 Vec2 ScreenOf(const SceneObject* o) {
-    const Camera* cam = Camera::GetMain();
+    const Camera* cam = CameraOf(o);
     const Vec3 p = o->GetTransform().GetPosition();
     return cam ? cam->WorldToScreenPoint(p).GetXY() : p.GetXY();
 }
+
+// Frames a child waits after a tap that should change the screen before trying again: longer
+// than the 2 s the row waits before it leaves.
+constexpr int kRetryFrames = 180;
+// Frames between presses of the back key in a level, and how long the question is looked at.
+constexpr int kBackEveryMin = 1500, kBackEveryMax = 3600;
+constexpr int kLookAtQuestionFrames = 45;
+constexpr float kGiveUpSec = 300;
 
 bool OnScreen(Vec2 p, float margin) {
     return p.x > margin && p.y > margin && p.x < static_cast<float>(Display::GetWidth()) - margin &&
@@ -41,43 +58,18 @@ bool OnScreen(Vec2 p, float margin) {
 
 }  // namespace
 
-Autoplay::Autoplay(uint32_t seed, int carIndex) : m_rng(seed), m_carIndex(carIndex), m_rounds(seed) {}
+Autoplay::Autoplay(uint32_t seed, int carIndex, int rounds) : m_hand(seed), m_fixedCar(carIndex), m_rounds(seed) {
+    m_rounds.SetRoundLimit(rounds);
+}
 
-void Autoplay::Install(uint32_t seed, int carIndex) {
-    auto bot = std::make_shared<Autoplay>(seed, carIndex);
+void Autoplay::Install(uint32_t seed, int carIndex, int rounds) {
+    auto bot = std::make_shared<Autoplay>(seed, carIndex, rounds);
     Engine::Get().onEndFrame = [bot] { bot->Step(); };
 }
 
-void Autoplay::Tap(Vec2 pos) {
-    m_plan.push_back({Touch::Down, pos});
-    m_plan.push_back({Touch::Wait, pos});
-    m_plan.push_back({Touch::Up, pos});
-}
-
-void Autoplay::Rest(int frames) {
-    for (int i = 0; i < frames; ++i) m_plan.push_back({Touch::Wait, {}});
-}
-
-void Autoplay::Drag(Vec2 from, Vec2 to, float seconds) {
-    std::uniform_real_distribution<float> jitter(-4.0f, 4.0f), phase(0.0f, 6.28f);
-    const int frames = std::max(6, static_cast<int>(seconds * 60));
-    const Vec2 along = to - from;
-    const float length = along.Length();
-    const Vec2 side = length > 0 ? Vec2{-along.y / length, along.x / length} : Vec2{0, 1};
-    const float wobblePhase = phase(m_rng);
-    m_plan.push_back({Touch::Down, from});
-    m_plan.push_back({Touch::Wait, from});
-    for (int i = 1; i <= frames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(frames);
-        // Quick at first, careful near the end; a hand that wobbles less as it arrives.
-        const float eased = 1 - (1 - t) * (1 - t);
-        const float wobble = std::sin(t * 9.0f + wobblePhase) * 14.0f * (1 - t);
-        Vec2 p = from + along * eased + side * wobble;
-        if (i < frames) p = p + Vec2{jitter(m_rng), jitter(m_rng)};
-        m_plan.push_back({Touch::Move, p});
-    }
-    Rest(4);
-    m_plan.push_back({Touch::Up, to});
+void Autoplay::TapAndWait(Vec2 target) {
+    m_hand.Tap(m_hand.Aim(target));
+    m_nextTry = m_framesInScene + kRetryFrames;
 }
 
 void Autoplay::Step() {
@@ -86,58 +78,90 @@ void Autoplay::Step() {
     if (scene != m_scene) {
         m_scene = scene;
         m_framesInScene = 0;
-        m_acted = false;
-        m_plan.clear();
+        m_visitCar = -1;
+        m_confirmFrames = 0;
+        m_givingUp = false;
+        std::uniform_int_distribution<int> settle(75, 180), back(kBackEveryMin, kBackEveryMax);
+        m_nextTry = scene == "title" ? 90 : settle(m_hand.Rng());
+        m_nextBack = back(m_hand.Rng());
+        m_hand.Clear();
     }
     ++m_framesInScene;
-    if (!m_plan.empty()) {
-        const Touch t = m_plan.front();
-        m_plan.pop_front();
-        if (t.kind == Touch::Down)
-            Input::InjectFingerDown(kFinger, t.pos);
-        else if (t.kind == Touch::Move)
-            Input::InjectFingerMove(kFinger, t.pos);
-        else if (t.kind == Touch::Up)
-            Input::InjectFingerUp(kFinger, t.pos);
-        return;
-    }
-    // Nothing is tapped while a scene change runs.
-    if (MgrLevel* level = App::Level(); level && level->IsLoading()) return;
+    const bool level = AutoplayRounds::IsLevel(scene);
+    const bool playing = level || scene == "assemble";
+    m_hand.Step(scene != "Loading", playing);
+    if (m_hand.Busy()) return;
+    // Nothing is tapped while a scene change runs, but a question is answered: a change asked
+    // for just before it opened (the finish) waits on the clock the question has stopped.
+    if (MgrLevel* mgr = App::Level(); mgr && mgr->IsLoading() && !(level && World::Get().FindObjectOfType<ConfirmView>())) return;
     if (scene == "title")
         OnTitle();
     else if (scene == "select")
         OnSelect();
     else if (scene == "assemble")
         OnWorkshop();
+    else if (level)
+        OnLevel();
 }
 
 void Autoplay::OnTitle() {
-    if (m_acted || m_framesInScene < 90) return;
+    if (m_framesInScene < m_nextTry) return;
     const TitleView* title = World::Get().FindObjectOfType<TitleView>();
     if (!title || !title->Play) return;
-    m_acted = true;
-    Tap(ScreenOf(title->Play.Get()));
+    TapAndWait(ScreenOf(title->Play.Get()));
 }
 
 void Autoplay::OnSelect() {
-    if (m_acted || m_framesInScene < 75) return;
+    if (m_framesInScene < m_nextTry) return;
     const SelectView* view = World::Get().FindObjectOfType<SelectView>();
     if (!view || view->CarButtons.empty()) return;
-    if (m_carIndex < 0 || m_carIndex >= static_cast<int>(view->CarButtons.size()))
-        m_carIndex = std::uniform_int_distribution<int>(0, static_cast<int>(view->CarButtons.size()) - 1)(m_rng);
-    const CarButton* button = view->CarButtons[static_cast<size_t>(m_carIndex)].Get();
+    const int count = static_cast<int>(view->CarButtons.size());
+    if (m_visitCar < 0)
+        m_visitCar =
+            m_fixedCar >= 0 && m_fixedCar < count ? m_fixedCar : std::uniform_int_distribution<int>(0, count - 1)(m_hand.Rng());
+    const CarButton* button = view->CarButtons[static_cast<size_t>(m_visitCar)].Get();
     if (!button) return;
     const Vec2 at = ScreenOf(button->GetGameObject());
     const float w = static_cast<float>(Display::GetWidth()), h = static_cast<float>(Display::GetHeight());
+    // A row that cannot scroll (a very wide screen) may show its end buttons only in part: the
+    // child taps the part that shows.
+    const bool scrolls = view->MinX < 0 && view->MaxX > 0;
+    if (!scrolls && !OnScreen(at, 90)) return TapAndWait({std::clamp(at.x, 50.0f, w - 50), std::clamp(at.y, 50.0f, h - 50)});
     if (!OnScreen(at, 90)) {
         // Swipe the row towards the button: a finger sweeping the other way.
         const float dir = at.x > w * 0.5f ? -1.0f : 1.0f;
-        Drag({w * 0.5f - dir * w * 0.3f, h * 0.45f}, {w * 0.5f + dir * w * 0.3f, h * 0.45f}, 0.4f);
-        Rest(10);
+        m_hand.Drag(m_hand.Aim({w * 0.5f - dir * w * 0.3f, h * 0.45f}), {w * 0.5f + dir * w * 0.3f, h * 0.45f}, 0.4f);
+        m_hand.Rest(10);
         return;
     }
-    m_acted = true;
-    Tap(at);
+    TapAndWait(at);
+}
+
+void Autoplay::OnLevel() {
+    if (const ConfirmView* confirm = World::Get().FindObjectOfType<ConfirmView>()) {
+        // The child looks at the question a moment, then answers "no" with another finger, or
+        // "yes" when it has given up.
+        const Ref<SceneObject>& answer = m_givingUp ? confirm->trueButton : confirm->closeButton;
+        if (++m_confirmFrames < kLookAtQuestionFrames || !answer) return;
+        m_confirmFrames = 0;
+        m_hand.Tap(m_hand.Aim(ScreenOf(answer.Get())), ChildHand::kAnswer);
+        m_hand.Rest(60);
+        return;
+    }
+    m_confirmFrames = 0;
+    const DriveBot* bot = m_rounds.Bot();
+    if (!bot || bot->Finished() || bot->Seconds() <= DriveBot::kFirstTouchSec) return;
+    // A vehicle that has not reached the finish in five minutes is stuck for good: the child
+    // leaves the level through the back key and the round counts as not finished.
+    if (!m_givingUp && bot->Seconds() > kGiveUpSec) {
+        m_givingUp = true;
+        m_nextBack = 0;
+    }
+    if (m_framesInScene < m_nextBack) return;
+    m_nextBack = m_framesInScene + std::uniform_int_distribution<int>(kBackEveryMin, kBackEveryMax)(m_hand.Rng());
+    ++m_backPresses;
+    m_hand.BackKey();
+    m_hand.Rest(20);
 }
 
 bool Autoplay::TargetOf(const Part& part, Vec2& screen) const {
@@ -173,7 +197,7 @@ Vec2 Autoplay::WrongPlace(const Part& part) {
     const Camera* cam = Camera::GetMain();
     const float snapPixels = cam ? 0.15f * cam->PixelsPerUnit() : 60.0f;
     for (int tries = 0; tries < 20; ++tries) {
-        const Vec2 p{x(m_rng), y(m_rng)};
+        const Vec2 p{x(m_hand.Rng()), y(m_hand.Rng())};
         bool clear = Vec2::Distance(p, right) > snapPixels * 2.5f;
         if (const Car* car = Car::theCar)
             for (const PartShadow* s : part.IsWheel ? car->WheelList : car->SimilarCoverList)
@@ -199,18 +223,21 @@ void Autoplay::OnWorkshop() {
     if (!next) return;
     Vec2 target;
     if (!TargetOf(*next, target)) return;
-    const Vec2 from = ScreenOf(next->GetGameObject());
+    // The finger lands within the aim of the part and carries it so that the part, not the
+    // finger, comes within the aim of where it goes.
+    const Vec2 centre = ScreenOf(next->GetGameObject());
+    const Vec2 from = m_hand.Aim(centre), grip = from - centre;
     std::uniform_real_distribution<float> chance(0, 1), pace(0.7f, 1.3f);
-    if (next != m_lastDropped && chance(m_rng) < 1.0f / 3.0f) {
+    if (next != m_lastDropped && chance(m_hand.Rng()) < 1.0f / 3.0f) {
         m_lastDropped = next;
         ++m_wrongDrops;
-        Drag(from, WrongPlace(*next), pace(m_rng));
-        Rest(30);
+        m_hand.Drag(from, WrongPlace(*next) + grip, pace(m_hand.Rng()));
+        m_hand.Rest(30);
         return;
     }
     ++m_fitted;
-    Drag(from, target, pace(m_rng));
-    Rest(12);
+    m_hand.Drag(from, m_hand.Aim(target) + grip, pace(m_hand.Rng()));
+    m_hand.Rest(12);
 }
 
 }  // namespace wr

@@ -2,7 +2,11 @@
 // The child's finger in a driving level, for --autoplay and the per-vehicle tests: it holds a
 // finger right of the vehicle and, whenever the vehicle has made no headway for 3 s or lies on its
 // roof, lifts it, taps the vehicle (a hop) and holds again. With `letGo` it also lifts the finger
-// now and then for a moment, the way a child does. It works through the real input layer.
+// now and then for a moment, the way a child does; with `playful` it sometimes slides the finger
+// left of the vehicle for a moment or taps the vehicle just for fun, and presses again when
+// something else (another finger, a thumb) has taken the vehicle's control away; stuck, it hops
+// and backs up for a run-up in turn. It works through
+// the real input layer.
 
 #include "engine/core/Math.h"
 
@@ -23,6 +27,10 @@ public:
         float headwayUnits = 30;
         /// Turned further than this (degrees) for half a second is on its roof.
         float roofDeg = 120;
+        /// Now and then slide left of the vehicle, or tap it; press again when control is lost.
+        bool playful = false;
+        /// Taps on the vehicle land within this many screen pixels of its middle.
+        float aimPx = 0;
     };
     explicit DriveBot(Options o);
 
@@ -36,6 +44,7 @@ public:
     /// The finger goes down this long after the vehicle has arrived: the level fades in first.
     static constexpr float kFirstTouchSec = 0.5f;
 
+    /// Taps on the vehicle: the hops of a stuck vehicle and the playful ones.
     int Hops() const { return m_hops; }
     /// Seconds of game time since the vehicle arrived in the level.
     float Seconds() const { return m_seconds; }
@@ -47,12 +56,21 @@ public:
 
 private:
     struct Touch {
-        enum Kind { Down, Up, Wait } kind;
+        enum Kind { Down, Move, Up, Wait } kind;
         Vec2 pos;
     };
     void Hold(const EPCar& car);
+    /// Lift the driving finger if it is down, tap the vehicle, hold again.
+    void TapVehicle(const EPCar& car);
+    /// Slide the finger left of the vehicle, keep it there a moment, slide back.
+    void SlideLeft(const EPCar& car);
+    /// Drive backward for two or three seconds, then forward again.
+    void RunUp(const EPCar& car);
+    /// One of the child's whims: a moment without a finger, a slide left or a tap on the vehicle.
+    void Whim(const EPCar& car);
     Vec2 AheadOf(const EPCar& car) const;
-    Vec2 BodyOf(const EPCar& car) const;
+    Vec2 BehindOf(const EPCar& car) const;
+    Vec2 BodyOf(const EPCar& car);
 
     Options m_o;
     std::mt19937 m_rng;
@@ -65,6 +83,10 @@ private:
     float m_sinceHeadway = 0;
     float m_onRoof = 0;
     float m_nextLetGo = 0;
+    float m_noControl = 0;
+    int m_stuck = 0;
+    bool m_freshHeadway = false;
+    Vec2 m_fingerAt;
     int m_hops = 0;
     bool m_finished = false;
     float m_finishSec = 0;

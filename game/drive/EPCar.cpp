@@ -11,8 +11,10 @@
 #include "game/data/MgrData.h"
 #include "game/util/MgrTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace wr {
 
@@ -306,8 +308,16 @@ void EPCar::UpdateSmoke() {
 
 void EPCar::Hop() {
     if (!_Rigidbody) return;
-    // The wheels are children of the body: turned upright, it takes them along.
+    // The wheels are children of the body: turned upright, it takes them along. Turned about its
+    // middle on a slope, the vehicle would swing its uphill wheel down into the ground and
+    // through it, where the ground then holds it from below: it is lifted so no wheel goes lower.
+    std::vector<float> wheelY;
+    for (const Ref<Rigidbody2D>& w : _Wheels) wheelY.push_back(w ? w->GetTransform().GetPosition().y : 0);
     _Rigidbody->SetRotation(0);
+    float sank = 0;
+    for (size_t i = 0; i < _Wheels.size(); ++i)
+        if (_Wheels[i]) sank = std::max(sank, wheelY[i] - _Wheels[i]->GetTransform().GetPosition().y);
+    if (sank > 0) _Rigidbody->SetPosition(_Rigidbody->GetPosition() + Vec2{0, sank});
     _Rigidbody->AddRelativeForce(kHopDirection * kHopBody, ForceMode2D::Impulse);
     for (const Ref<Rigidbody2D>& w : _Wheels)
         if (w) w->AddForce(kHopDirection * kHopWheel, ForceMode2D::Impulse);

@@ -61,6 +61,23 @@ TEST(MgrPrefabNumberGate, OpensUnderTheRootNamedUIRootWithItsTransformReset) {
     EXPECT_EQ(h.CountLog(kNoRoot), 0);
 }
 
+// A level: the promotion button's root, kept from the title, is older than the level's own; the
+// leave confirmation must open under the level's root and be drawn whole by its UI camera.
+TEST(MgrPrefabOpenView, GoesUnderTheScenesRootNotOneKeptAcrossScenesAndTakesItsLayerThroughout) {
+    Harness h;
+    World::Get().DontDestroyOnLoad(MakeUIRoot("AdManager", 0));
+    SceneObject* root = MakeUIRoot("UI Root", 5);
+    SceneObject* view = App::Prefab()->OpenView("Confirm/ConfirmView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTransform().GetParent(), &root->GetTransform());
+    std::vector<const SceneObject*> all = {view};
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->GetLayer(), 5) << all[i]->Path();
+        for (const Transform* c : all[i]->GetTransform().GetChildren()) all.push_back(c->GetGameObject());
+    }
+    EXPECT_GT(all.size(), 3u) << "the view's buttons are checked too";
+}
+
 TEST(MgrPrefabNumberGate, WrongRootNameOrNoRootOpensNothing) {
     TempResources res;
     Harness h(WithFixtures(res));

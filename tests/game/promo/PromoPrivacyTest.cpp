@@ -57,11 +57,12 @@ TEST(PromoPrivacy, NothingReachesTheServerUntilTheNoticeIsAccepted) {
 
         OpenTitleWithPanel(run);
         // The clock runs for the notice's first 3 s: the button and the panel would fetch in it.
-        run.h->RunFor(2.5);
         if (!c.asks) {
-            EXPECT_GE(FeedRequests(run), 4) << "the button's and the panel's feeds";
+            // A loaded machine may answer late: wait for the feeds rather than for a fixed time.
+            EXPECT_TRUE(run.RunUntil([&] { return FeedRequests(run) >= 4; })) << "the button's and the panel's feeds";
             continue;
         }
+        run.h->RunFor(2.5);
         EXPECT_EQ(run.server->RequestedPaths().size(), 0u);
 
         PrivacyView* notice = nullptr;
