@@ -154,6 +154,19 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& file, const std::string& 
         sp.borderRight = border[2];
         sp.borderTop = border[3];
         if (auto it = s.find("opaque"); it != s.end() && it->is_boolean()) sp.opaque = it->get<bool>();
+        if (int rows[4]; s.contains("rows") && ints("rows", rows, 4)) {
+            // Kept only when they make sense for the sprite's height.
+            const bool fits = rows[0] >= 0 && rows[1] >= 0 && rows[2] >= 0 && rows[3] >= 0 && rows[0] + rows[1] <= sp.h &&
+                              rows[2] + rows[3] <= sp.h && rows[0] + rows[3] < sp.h;
+            if (fits) {
+                sp.emptyTop = rows[0];
+                sp.opaqueTop = rows[1];
+                sp.opaqueBottom = rows[2];
+                sp.emptyBottom = rows[3];
+            } else {
+                Log::Warning("{}: sprite \"{}\" has bad rows; ignored", file, name);
+            }
+        }
         a->m_sprites.emplace(name, std::move(sp));
     }
     return a;

@@ -19,6 +19,10 @@ struct AtlasSprite {
     int x = 0, y = 0, w = 0, h = 0;                                        ///< pixels, origin at the top left of the picture
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< 9-slice border, pixels
     bool opaque = false;  ///< every pixel fully opaque: drawn without blending, hides what lies under it
+    /// Whole rows at its edges: wholly transparent at the top, wholly opaque at the top, wholly
+    /// opaque at the bottom, wholly transparent at the bottom (a strip skips the empty ones and
+    /// draws the solid ones without blending).
+    int emptyTop = 0, opaqueTop = 0, opaqueBottom = 0, emptyBottom = 0;
     bool HasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
 };
 

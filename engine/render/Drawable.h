@@ -40,6 +40,10 @@ struct DrawContext {
     SDL_Rect viewport{};  ///< the camera's part of the screen, renderer pixels
     DrawBatch* batch = nullptr;
     uint64_t pass = 0;  ///< unique per camera pass; caches key on it
+    /// While a drawable draws: the opaque rectangles (renderer pixels) of what is drawn over it
+    /// in this pass. What lies under them need not be drawn.
+    const SDL_Rect* covers = nullptr;
+    int coverCount = 0;
 
     /// Adds a quad given by 4 local corners (bottom-left, top-left, top-right, bottom-right)
     /// with texture coordinates u0..u1, v0..v1 (v0 at the top edge of the picture).

@@ -274,8 +274,10 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
     // clearing under them.
     m_opaque.clear();
     m_skip.assign(m_sorted.size(), 0);
+    m_coverCount.assign(m_sorted.size(), 0);
     for (size_t i = m_sorted.size(); i-- > 0;) {
         Drawable* d = m_sorted[i].second;
+        m_coverCount[i] = static_cast<int>(m_opaque.size());
         Rect2 b;
         if (!m_opaque.empty() && d->WorldBounds(b)) {
             const Vec2 p = ctx.worldToPixels.Apply(b.min), q = ctx.worldToPixels.Apply(b.max);
@@ -291,7 +293,7 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
                 }
         }
         SDL_Rect o;
-        if (!m_skip[i] && d->OpaqueRect(ctx, o)) m_opaque.push_back(IntersectRect(o, ctx.viewport));
+        if (m_skipHidden && !m_skip[i] && d->OpaqueRect(ctx, o)) m_opaque.push_back(IntersectRect(o, ctx.viewport));
     }
     const bool covered = !m_opaque.empty() && Covers(m_opaque, ctx.viewport);
     const bool fullView = ctx.viewport.x == 0 && ctx.viewport.y == 0 && ctx.viewport.w == outW && ctx.viewport.h == outH;
@@ -321,11 +323,16 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
     m_batch.Begin(r);
     ctx.SetClip(nullptr);
     for (size_t i = 0; i < m_sorted.size(); ++i) {
-        if (m_skip[i])
+        if (m_skip[i]) {
             ++m_stats.hidden;
-        else
-            m_sorted[i].second->Draw(ctx);
+            continue;
+        }
+        ctx.covers = m_opaque.data();
+        ctx.coverCount = m_coverCount[i];
+        m_sorted[i].second->Draw(ctx);
     }
+    ctx.covers = nullptr;
+    ctx.coverCount = 0;
     m_batch.End();
     Camera::s_current = previous;
 

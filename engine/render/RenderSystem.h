@@ -39,6 +39,10 @@ public:
         int hidden = 0;     ///< drawables skipped because opaque pictures drawn later hide them
     };
     const Stats& LastStats() const { return m_stats; }
+    /// Whether what opaque pictures hide is left out (on by default; off draws everything, to
+    /// compare the pictures).
+    void SetSkipHidden(bool on) { m_skipHidden = on; }
+    bool SkipHidden() const { return m_skipHidden; }
     const std::vector<Drawable*>& Drawables() const { return m_drawables; }
 
     /// A number that changes at every visibility pass, camera pass and hit test: caches of
@@ -55,8 +59,10 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<SDL_Rect> m_opaque;
     std::vector<char> m_skip;
+    std::vector<int> m_coverCount;  // per drawable: how many of m_opaque lie over it
     DrawBatch m_batch;
     Stats m_stats;
+    bool m_skipHidden = true;
     uint64_t m_pass = 0;
     uint64_t m_epoch = 1;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wr {
 
@@ -105,6 +106,7 @@ void GroundMesh::Rebuild() {
     float lowest = m_points.front().y;
     for (const Vec2& p : m_points) lowest = std::min(lowest, p.y);
     const float bottom = lowest - depth;
+    m_fillBottom = bottom;
     const float tile = static_cast<float>(fill->w);
     const float minX = m_points.front().x, maxX = m_points.back().x;
     // Pieces go into culling columns in order of x: fill first, then the strip over it.
@@ -152,6 +154,34 @@ bool GroundMesh::WorldBounds(Rect2& out) const {
     for (Vec2 c : {m_bounds.min, m_bounds.max, Vec2{m_bounds.min.x, m_bounds.max.y}, Vec2{m_bounds.max.x, m_bounds.min.y}})
         out.Encapsulate(m.Apply(c));
     return true;
+}
+
+bool GroundMesh::OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const {
+    if (m_columns.empty() || !ctx.camera || m_points.size() < 2) return false;
+    const Affine2 toWorld = GetTransform().LocalToWorld();
+    const Affine2 toLocal = toWorld.Inverse();
+    const Rect2 view = ctx.camera->ViewRect();
+    Rect2 local;
+    for (Vec2 c : {view.min, view.max, Vec2{view.min.x, view.max.y}, Vec2{view.max.x, view.min.y}})
+        local.Encapsulate(toLocal.Apply(c));
+    // A little wider than the view (the pass cuts it to the view), so the hair of shear in Draw
+    // never leaves the edge columns uncovered; never past the ends of the terrain.
+    const float margin = 0.01f * (local.max.x - local.min.x);
+    const float x0 = std::max(local.min.x - margin, m_points.front().x);
+    const float x1 = std::min(local.max.x + margin, m_points.back().x);
+    if (x1 <= x0) return false;
+    // The lowest point of the curve between x0 and x1: the fill is solid below it.
+    float low = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < m_points.size(); ++i) {
+        const Vec2 a = m_points[i], b = m_points[i + 1];
+        if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1) continue;
+        auto at = [&](float x) { return b.x == a.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
+        const float lo = std::max(std::min(a.x, b.x), x0), hi = std::min(std::max(a.x, b.x), x1);
+        low = std::min({low, at(lo), at(hi)});
+    }
+    if (low <= m_fillBottom) return false;
+    const Vec2 c[4] = {{x0, m_fillBottom}, {x0, low}, {x1, low}, {x1, m_fillBottom}};
+    return InnerPixelRect(ctx.worldToPixels * toWorld, c, out);
 }
 
 void GroundMesh::Draw(DrawContext& ctx) {

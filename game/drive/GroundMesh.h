@@ -31,6 +31,8 @@ public:
     void Awake() override;
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;
+    /// The fill below the lowest point of the curve in view: what lies behind it is not drawn.
+    bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
 
     /// Triangles built (tests and benchmarks read it).
     size_t TriangleCount() const { return m_indices.size() / 3; }
@@ -53,6 +55,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<SDL_Vertex> m_scratch;
     Rect2 m_bounds;
+    float m_fillBottom = 0;  // local units
 };
 
 }  // namespace wr

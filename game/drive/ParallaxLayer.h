@@ -44,8 +44,20 @@ public:
     void Update() override;
     bool WorldBounds(Rect2& out) const override;
     void Draw(DrawContext& ctx) override;
+    bool OpaqueRect(const DrawContext& ctx, SDL_Rect& out) const override;
 
 private:
+    /// Where the picture lands in this pass, in local units; false when it draws nothing.
+    struct Placement {
+        const AtlasSprite* sprite = nullptr;
+        SDL_Color tint{};
+        Affine2 toPixels;
+        float bottom = 0, top = 0;  ///< the picture's bottom and top edge
+        float lo = 0, hi = 0;       ///< the view's left and right edge
+        float first = 0, step = 0, w = 0;
+    };
+    bool Place(const DrawContext& ctx, Placement& p) const;
+
     SpriteLookup m_lookup;
     float m_drifted = 0;
 };

@@ -172,10 +172,40 @@ TEST_F(AssetToolTest, AtlasMarksOpaqueSpritesAndPacksTheSheet) {
     SetPixel(holed.get(), 19, 11, {10, 40, 200, 254});
     ASSERT_EQ(IMG_SavePNG(solid.get(), (Dir() / "src" / "solid.png").c_str()), 0);
     ASSERT_EQ(IMG_SavePNG(holed.get(), (Dir() / "src" / "holed.png").c_str()), 0);
+    // Strips: rows given top down as an alpha each, one pixel of a row a little different.
+    struct Strip {
+        const char* name;
+        std::vector<int> rows;  // alpha of each row
+        int oddAlpha;           // of the row's last pixel
+        std::vector<int> want;  // empty top, opaque top, opaque bottom, empty bottom
+    } strips[] = {
+        {"skyline", {0, 0, 0, 128, 128, 255, 255, 255, 255}, -1, {3, 0, 4, 0}},
+        {"ceiling", {255, 255, 200, 0}, -1, {0, 2, 0, 1}},
+        {"holes", {0, 255, 255, 255}, 0, {1, 0, 0, 0}},  // a hole in every solid row
+        {"puff", {0, 90, 0}, -1, {1, 0, 0, 1}},
+    };
+    for (const Strip& st : strips) {
+        Surface s = NewSurface(6, static_cast<int>(st.rows.size()));
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const int alpha = x == s->w - 1 && st.oddAlpha >= 0 && st.rows[static_cast<size_t>(y)] == 255
+                                      ? st.oddAlpha
+                                      : st.rows[static_cast<size_t>(y)];
+                SetPixel(s.get(), x, y, {90, 90, 90, static_cast<uint8_t>(alpha)});
+            }
+        ASSERT_EQ(IMG_SavePNG(s.get(), (Dir() / "src" / (std::string(st.name) + ".png")).c_str()), 0);
+    }
     json atlas = PackAtlas();
     ASSERT_FALSE(atlas.is_null());
     EXPECT_EQ(atlas["sprites"]["solid"].value("opaque", false), true);
+    EXPECT_FALSE(atlas["sprites"]["solid"].contains("rows"));
     EXPECT_FALSE(atlas["sprites"]["holed"].contains("opaque"));
+    EXPECT_EQ(atlas["sprites"]["holed"]["rows"], json::array({0, 11, 0, 0})) << "all but the last row are solid";
+    for (const Strip& st : strips) {
+        const json& sp = atlas["sprites"][st.name];
+        EXPECT_FALSE(sp.contains("opaque")) << st.name;
+        EXPECT_EQ(sp.value("rows", json::array({0, 0, 0, 0})), json(st.want)) << st.name;
+    }
 
     Surface sheet = LoadRgba(Dir() / "out" / "sheet.png");
     const std::string pix = ReadText(Dir() / "out" / "sheet.pix");

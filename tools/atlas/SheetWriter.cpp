@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,32 @@ bool IsOpaque(SDL_Surface* sheet, const PackRect& r) {
     return true;
 }
 
+// Rows of the sprite, counted in from its top and bottom edges, that are wholly transparent or
+// wholly opaque: a strip drawn over a wide view then skips its empty rows and draws its solid
+// ones without blending. Written as "rows": [empty top, opaque top, opaque bottom, empty bottom].
+std::array<int, 4> EdgeRows(SDL_Surface* sheet, const PackRect& r) {
+    auto rowIs = [&](int y, uint8_t alpha) {
+        const uint8_t* row = static_cast<const uint8_t*>(sheet->pixels) + (r.y + y) * sheet->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (row[x * 4 + 3] != alpha) return false;
+        return true;
+    };
+    auto countIn = [&](uint8_t alpha, bool fromTop) {
+        int n = 0;
+        while (n < r.h && rowIs(fromTop ? n : r.h - 1 - n, alpha)) ++n;
+        return n;
+    };
+    return {countIn(0, true), countIn(255, true), countIn(255, false), countIn(0, false)};
+}
+
+std::string RowsField(SDL_Surface* sheet, const PackRect& r) {
+    if (IsOpaque(sheet, r)) return ", \"opaque\": true";
+    const std::array<int, 4> rows = EdgeRows(sheet, r);
+    // A wholly empty sprite has nothing to skip but itself.
+    if (rows[0] == r.h || (rows[0] == 0 && rows[1] == 0 && rows[2] == 0 && rows[3] == 0)) return "";
+    return fmt::format(", \"rows\": [{}, {}, {}, {}]", rows[0], rows[1], rows[2], rows[3]);
+}
+
 }  // namespace
 
 bool BuildSheet(std::vector<SurfacePtr>& sprites, Sheet& out, std::string& error) {
@@ -132,7 +159,7 @@ std::string AtlasJson(const AtlasSource& atlas, const Sheet& sheet) {
         const auto& b = atlas.sprites[i].border;
         text += fmt::format("{}\n    {}: {{\"rect\": [{}, {}, {}, {}], \"border\": [{}, {}, {}, {}]{}}}", i == 0 ? "" : ",",
                             json(atlas.sprites[i].name).dump(), r.x, r.y, r.w, r.h, b[0], b[1], b[2], b[3],
-                            IsOpaque(sheet.image.get(), r) ? ", \"opaque\": true" : "");
+                            RowsField(sheet.image.get(), r));
     }
     text += "\n  }\n}\n";
     return text;
