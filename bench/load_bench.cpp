@@ -103,6 +103,12 @@ struct Frames {
         ++count;
         if (std::getenv("WR_LOAD_FRAMES")) std::fprintf(stderr, "frame %d: %.2f ms\n", count, ms);
     }
+    void Add(const Frames& f) {
+        total += f.total;
+        longest = std::max(longest, f.longest);
+        longestCpu = std::max(longestCpu, f.longestCpu);
+        count += f.count;
+    }
 };
 
 // Every iteration starts cold: no cached atlas, no objects of the last one.
@@ -122,6 +128,7 @@ void Report(benchmark::State& state, const Frames& f, int iterations) {
 void BM_Template500Async(benchmark::State& state) {
     Assets assets;
     bench::HeadlessEngine engine;
+    SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
     int n = 0;
@@ -134,10 +141,7 @@ void BM_Template500Async(benchmark::State& state) {
         while (!op->isDone) f.Run();
         f.Run();  // the frame its components start in
         if (op->failed || !op->GetResult()) state.SkipWithError("the template did not load");
-        all.total += f.total;
-        all.longest = std::max(all.longest, f.longest);
-        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
-        all.count += f.count;
+        all.Add(f);
         ++n;
     }
     Report(state, all, n);
@@ -147,6 +151,7 @@ BENCHMARK(BM_Template500Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Scene300Async(benchmark::State& state) {
     Assets assets;
     bench::HeadlessEngine engine;
+    SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
     int n = 0;
@@ -159,10 +164,7 @@ void BM_Scene300Async(benchmark::State& state) {
         while (!op->isDone) f.Run();
         f.Run();
         if (op->failed || !World::Get().Find("Part298")) state.SkipWithError("the scene did not load");
-        all.total += f.total;
-        all.longest = std::max(all.longest, f.longest);
-        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
-        all.count += f.count;
+        all.Add(f);
         ++n;
     }
     Report(state, all, n);
@@ -173,6 +175,7 @@ BENCHMARK(BM_Scene300Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Scene300AtOnce(benchmark::State& state) {
     Assets assets;
     bench::HeadlessEngine engine;
+    SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
     int n = 0;
@@ -184,10 +187,7 @@ void BM_Scene300AtOnce(benchmark::State& state) {
         SceneManager::LoadScene("bench300");
         f.Run();
         f.Run();
-        all.total += f.total;
-        all.longest = std::max(all.longest, f.longest);
-        all.longestCpu = std::max(all.longestCpu, f.longestCpu);
-        all.count += f.count;
+        all.Add(f);
         ++n;
     }
     Report(state, all, n);

@@ -84,6 +84,7 @@ bool Engine::Init(const EngineOptions& opts) {
         WR_ERROR_IF_V(!why.empty(), false, "cannot write the screenshot {}: {}", opts.screenshot, why);
     }
     m_opts = opts;
+    SceneManager::wallClockSlices = !opts.headless || opts.realtime;
     m_width = opts.width;
     m_height = opts.height;
     SetTraceEnabled(opts.trace);

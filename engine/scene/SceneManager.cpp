@@ -4,7 +4,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Display.h"
 #include "engine/scene/ObjectLoader.h"
 #include "engine/scene/SlicedJson.h"
 #include "engine/scene/World.h"
@@ -309,11 +308,9 @@ bool Advance(TemplateJob& j, uint64_t deadline) {
 }  // namespace
 
 void SceneManager::ProcessBackground() {
-    // Headless, the clock is virtual and a run must repeat exactly: a budget of wall time would
-    // cut the work at a different piece on every run, so there a load takes what it needs (a
-    // budget of 0 still means one piece a frame).
+    // A budget of wall time would cut the work at a different piece on every run.
     const uint64_t deadline =
-        Display::IsHeadless() && sliceBudgetMs > 0
+        !wallClockSlices && sliceBudgetMs > 0
             ? UINT64_MAX
             : SDL_GetPerformanceCounter() +
                   static_cast<uint64_t>(sliceBudgetMs * 1e-3 * static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -81,6 +81,9 @@ public:
     /// Time per frame that background loads may spend reading, parsing, loading pictures and
     /// building, all loads together (milliseconds). The switch itself comes on top.
     static inline double sliceBudgetMs = 3.0;
+    /// Whether that time is wall time. Off for runs on a virtual clock (headless), which must
+    /// repeat exactly: there a load takes what it needs, one piece a frame at a budget of 0.
+    static inline bool wallClockSlices = true;
 };
 
 }  // namespace wr
