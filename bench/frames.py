@@ -5,7 +5,11 @@ Runs each scene in a real window under Xvfb (OpenGL on llvmpipe), pinned to core
 LP_NUM_THREADS=2, reads the game's --stats figures, and runs bare_fill with the same pixels per
 frame. Prints one Markdown table row per scene, each figure the median of the repeats.
 
-  bench/frames.py [--build DIR] [--seconds S] [--repeat N] [--size WxH] [SCENE ...]
+Both programs run with vsync off (SDL_RENDER_VSYNC=0): with it on, a frame's work would include the
+wait for the display's next refresh, and every frame would look like 16 ms. The game's own limiter
+still paces the frames at 60 a second. --vsync keeps the wait in, as a player's window has it.
+
+  bench/frames.py [--build DIR] [--seconds S] [--repeat N] [--size WxH] [--vsync] [SCENE ...]
 
 A SCENE is a scene name ("title", "showcase", "assemble", "e_city" ...), opened with --scene, or
 FROM>TO: open FROM and report the load of TO that the game's own flow asks for ("logo>title").
@@ -22,8 +26,11 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+VSYNC = "0"
+
+
 def run_pinned(cmd, env_extra=None):
-    env = dict(os.environ, LP_NUM_THREADS="2", GALLIUM_DRIVER="llvmpipe", SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, LP_NUM_THREADS="2", GALLIUM_DRIVER="llvmpipe", SDL_AUDIODRIVER="dummy", SDL_RENDER_VSYNC=VSYNC)
     env.update(env_extra or {})
     full = ["taskset", "-c", "0,1", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + cmd
     return subprocess.run(full, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -75,8 +82,11 @@ def main():
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--size", default="1024x768")
+    ap.add_argument("--vsync", action="store_true", help="wait for the display each frame, as the game does")
     ap.add_argument("scenes", nargs="*", default=["title", "showcase", "logo>title"])
     a = ap.parse_args()
+    global VSYNC
+    VSYNC = "1" if a.vsync else "0"
 
     print("| scene | work p50 / p90 / p99 / max (ms) | frames over 16.7 ms | CPU per frame p50 / p99 (ms) | draw calls | pixels per frame "
           "(× screen) | allocations per frame | peak memory (MB) | load: total / longest frame / frames | "

@@ -154,6 +154,11 @@ bool FrameStats::Write(const std::string& path) const {
     j["loads"] = loads;
     j["peak_rss_mb"] = PeakResidentMb();
     j["screen_pixels"] = Engine::Get().ScreenWidth() * Engine::Get().ScreenHeight();
+    // With vsync on, a frame's work includes the wait for the display's next refresh (a window only).
+    SDL_RendererInfo info{};
+    SDL_Renderer* r = Engine::Get().Renderer();
+    j["vsync"] =
+        Engine::Get().Window() && r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     j["draw_calls_per_frame"] = Percentile(draws, 0.5);
     j["pixels_per_frame"] = Percentile(pixels, 0.5);
     if (alloc::Counting()) {

@@ -37,6 +37,7 @@ TEST(FrameStats, TheGameWritesItsFiguresAtExit) {
     EXPECT_GE(j["pixels_per_frame"].get<double>(), j["screen_pixels"].get<double>());
     EXPECT_GT(j["draw_calls_per_frame"].get<double>(), 0);
     EXPECT_GT(j["peak_rss_mb"].get<double>(), 0);
+    EXPECT_EQ(j["vsync"], false) << "a headless frame never waits for a display";
 #if !defined(__SANITIZE_ADDRESS__)
     // The game counts its allocations (not in the sanitizer build); frames settle for a second
     // after a load.
