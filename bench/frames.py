@@ -90,8 +90,9 @@ def main():
 
     print("| scene | work p50 / p90 / p99 / max (ms) | frames over 16.7 ms | CPU per frame p50 / p99 (ms) | draw calls | pixels per frame "
           "(× screen) | allocations per frame | peak memory (MB) | load: total / longest frame / frames | "
+          "the load's own work: total / longest frame (ms) | "
           "bare SDL, same fill: work p50 / p99 (CPU p50) (ms), memory (MB) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for spec in a.scenes:
         start, _, loaded = spec.partition(">")
         loaded = loaded or start
@@ -107,16 +108,18 @@ def main():
         if loads:
             load = "%.1f / %.1f / %d" % (med([l["total_ms"] for l in loads]), med([l["longest_frame_ms"] for l in loads]),
                                          med([l["frames"] for l in loads]))
+            own = "%.1f / %.1f" % (med([l["load_total_ms"] for l in loads]), med([l["load_longest_frame_ms"] for l in loads]))
         else:
             load = "no load of %s" % loaded
+            own = "-"
         bares = [bare_run(a.build, pixels, int(a.seconds * 60), a.size) for _ in range(a.repeat)]
         bare = "%.1f / %.1f (CPU %.1f), %.0f" % (
             med([b["work_ms"]["p50"] for b in bares]), med([b["work_ms"]["p99"] for b in bares]),
             med([b["cpu_ms"]["p50"] for b in bares]), med([b["peak_rss_mb"] for b in bares]))
-        print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %s | %d | %.2f M (%.2f) | %s | %.0f | %s | %s |" % (
+        print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %s | %d | %.2f M (%.2f) | %s | %.0f | %s | %s | %s |" % (
             spec, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"], cpu,
             med([r["draw_calls_per_frame"] for r in runs]), pixels / 1e6, pixels / screen,
-            "%.1f" % allocs if allocs is not None else "-", rss, load, bare), flush=True)
+            "%.1f" % allocs if allocs is not None else "-", rss, load, own, bare), flush=True)
 
 
 if __name__ == "__main__":

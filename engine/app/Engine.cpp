@@ -32,6 +32,10 @@ namespace fs = std::filesystem;
 namespace wr {
 namespace {
 
+double SecondsSince(uint64_t ticks) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 std::string ExeDir() {
     std::string dir;
     if (char* base = SDL_GetBasePath()) {
@@ -262,10 +266,16 @@ void Engine::Frame(double realDeltaSec) {
         ForSystems([&](EngineSystem& s) { s.OnEvent(ev); });
     }
     ForSystems([](EngineSystem& s) { s.BeginFrame(); });
+    FrameStats& stats = FrameStats::Get();
+    const bool loading = SceneManager::LoadsInFlight() > 0 || m_startsOfLoad;
+    uint64_t t0 = SDL_GetPerformanceCounter();
     SceneManager::ProcessBackground();
 
     World& world = World::Get();
     world.RunStarts();
+    // A new scene's Start hooks run the frame after the switch: they are part of its load.
+    if (loading) stats.AddLoadWork(SecondsSince(t0));
+    m_startsOfLoad = false;
     // Fixed steps of game time; a slow frame runs several, at most eight.
     int steps = 0;
     double& acc = Time::FixedAccumulator();
@@ -296,9 +306,15 @@ void Engine::Frame(double realDeltaSec) {
 
     RoutineScheduler::Instance().TickEndOfFrame();
     world.FlushDestroys();
-    FrameStats::Get().NoteLoads();
+    stats.NoteLoads();
+    const int inFlight = SceneManager::LoadsInFlight();
+    t0 = SDL_GetPerformanceCounter();
     SceneManager::ProcessEndOfFrame();
     world.FlushDestroys();
+    if (inFlight > 0) {
+        stats.AddLoadWork(SecondsSince(t0));
+        m_startsOfLoad = SceneManager::LoadsInFlight() < inFlight;
+    }
     ForSystems([](EngineSystem& s) { s.EndFrame(); });
     if (onEndFrame) onEndFrame();
 }

@@ -125,6 +125,7 @@ private:
     bool m_drawRequested = false;
     bool m_drawing = false;
     bool m_drewOnce = false;
+    bool m_startsOfLoad = false;  // a scene went live last frame: this frame's Start hooks are its load's
     std::string m_screenshotError;
     int m_guiPass = 0;
 };

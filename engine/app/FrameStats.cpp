@@ -72,7 +72,7 @@ void FrameStats::Enable() {
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
             if (m_openLoad < 0) {
-                m_loads.push_back({name, 0, 0, 0, {}});
+                m_loads.push_back({name, 0, 0, 0, {}, 0, 0, {}});
                 m_openLoad = static_cast<int>(m_loads.size()) - 1;
             }
             m_loads[static_cast<size_t>(m_openLoad)].scene = name;
@@ -85,13 +85,15 @@ void FrameStats::NoteLoads() {
     if (!m_enabled || SceneManager::LoadsInFlight() == 0) return;
     m_loadingNow = true;
     if (m_openLoad < 0) {
-        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, {}});
+        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, {}, 0, 0, {}});
         m_openLoad = static_cast<int>(m_loads.size()) - 1;
     }
 }
 
 void FrameStats::EndFrame(double workSec) {
     m_lastWorkSec = workSec;
+    const double loadSec = m_frameLoadSec;
+    m_frameLoadSec = 0;
     if (!m_enabled) return;
     const uint64_t count = alloc::Count();
     Frame f{};
@@ -115,6 +117,9 @@ void FrameStats::EndFrame(double workSec) {
         l.totalSec += workSec;
         l.longestSec = std::max(l.longestSec, workSec);
         l.frameMs.push_back(static_cast<float>(workSec * 1000.0));
+        l.loadTotalSec += loadSec;
+        l.loadLongestSec = std::max(l.loadLongestSec, loadSec);
+        l.loadMs.push_back(static_cast<float>(loadSec * 1000.0));
         if (m_framesAfter > 0) --m_framesAfter;
         if (m_framesAfter == 0 && !m_loadingNow) m_openLoad = -1;
     }
@@ -150,7 +155,10 @@ bool FrameStats::Write(const std::string& path) const {
                          {"frames", l.frames},
                          {"total_ms", l.totalSec * 1000.0},
                          {"longest_frame_ms", l.longestSec * 1000.0},
-                         {"frames_ms", l.frameMs}});
+                         {"frames_ms", l.frameMs},
+                         {"load_total_ms", l.loadTotalSec * 1000.0},
+                         {"load_longest_frame_ms", l.loadLongestSec * 1000.0},
+                         {"load_frames_ms", l.loadMs}});
     j["loads"] = loads;
     j["peak_rss_mb"] = PeakResidentMb();
     j["screen_pixels"] = Engine::Get().ScreenWidth() * Engine::Get().ScreenHeight();

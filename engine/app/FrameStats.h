@@ -20,6 +20,9 @@ public:
     void NoteLoads();
     /// Called by the frame loop after each frame with its work time in seconds.
     void EndFrame(double workSec);
+    /// Adds time the frame spent on scene loads themselves: background slices, the switch to the
+    /// new scene, and its Start hooks.
+    void AddLoadWork(double sec) { m_frameLoadSec += sec; }
 
     /// The work time of the last frame in seconds (kept whether recording or not).
     double LastWorkSec() const { return m_lastWorkSec; }
@@ -33,6 +36,9 @@ public:
         double totalSec = 0;
         double longestSec = 0;
         std::vector<float> frameMs;  ///< each frame of the load, in order
+        double loadTotalSec = 0;     ///< of which the load's own work (AddLoadWork)
+        double loadLongestSec = 0;
+        std::vector<float> loadMs;  ///< the load's own work in each of its frames
     };
     const std::vector<Load>& Loads() const { return m_loads; }
 
@@ -49,6 +55,7 @@ private:
     double m_lastWorkSec = 0;
     uint64_t m_lastAllocCount = 0;
     double m_lastCpuSec = 0;
+    double m_frameLoadSec = 0;
     std::vector<Frame> m_frames;
     std::vector<Load> m_loads;
     int m_openLoad = -1;        // index into m_loads of the load this frame belongs to

@@ -29,6 +29,12 @@ TEST(FrameStats, TheGameWritesItsFiguresAtExit) {
     EXPECT_EQ(j["loads"][0]["scene"], "title");
     EXPECT_EQ(j["loads"][0]["frames"], 2);
     EXPECT_GT(j["loads"][0]["longest_frame_ms"].get<double>(), 0);
+    // The load's own work (building the scene, its Start hooks) is part of its frames' work.
+    const auto& load = j["loads"][0];
+    ASSERT_EQ(load["load_frames_ms"].size(), 2u);
+    EXPECT_GT(load["load_total_ms"].get<double>(), 0);
+    EXPECT_LE(load["load_total_ms"].get<double>(), load["total_ms"].get<double>());
+    for (int i = 0; i < 2; ++i) EXPECT_LE(load["load_frames_ms"][i].get<double>(), load["frames_ms"][i].get<double>());
     EXPECT_EQ(j["work_ms"]["frames"], 148) << "the load's frames are not steady frames";
     const auto& w = j["work_ms"];
     EXPECT_LE(w["p50"].get<double>(), w["p90"].get<double>());
