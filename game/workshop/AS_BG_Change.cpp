@@ -1,8 +1,10 @@
 #include "game/workshop/AS_BG_Change.h"
 
 #include "engine/core/Check.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/App.h"
+#include "game/app/MgrResource.h"
 #include "game/data/MgrData.h"
 
 namespace wr {
@@ -16,7 +18,15 @@ void AS_BG_Change::Start() {
     UITexture* texture = GetComponent<UITexture>();
     WR_ERROR_IF(car < 0 || group >= static_cast<int>(_BGs.size()),
                 "{}: no background for vehicle {} (group {}); the picture stays", GetGameObject()->Path(), car, group);
-    if (texture) texture->mainTexture = _BGs[static_cast<size_t>(group)];
+    if (!texture) return;
+    const std::string& name = _BGs[static_cast<size_t>(group)];
+    MgrResource* resources = App::Resource();
+    auto picture = resources ? resources->Load<Texture>(name, ResourceRoot::TextureRoot) : nullptr;
+    WR_ERROR_IF(!picture, "{}: no picture Textures/{}; the picture stays", GetGameObject()->Path(), name);
+    TextureRef ref;
+    ref.path = std::string(MgrResource::Prefix(ResourceRoot::TextureRoot)) + name;
+    ref.texture = std::move(picture);
+    texture->mainTexture = std::move(ref);
 }
 
 }  // namespace wr

@@ -321,37 +321,34 @@ TEST(SlicedLoad, TheGamesScenesAndABigVehicleBuildTheSameInSlices) {
 TEST(SlicedLoad, ABackgroundLoadReadsThePicturesItAndItsTemplatesNameBeforeItBuilds) {
     Harness h;
     SceneManager::sliceBudgetMs = 0;
-    ASSERT_EQ(Resources::Cached("Textures/workshop_bg0"), nullptr);
-    auto op = SceneManager::LoadSceneAsync("assemble");
-    op->allowSceneActivation = false;
-    int frames = 0;
-    float progressWhenRead = -1;
-    while (op->progress < 0.9f && frames < 10000) {
-        h.RunFrames(1);
-        ++frames;
-        if (progressWhenRead < 0 && Resources::Cached("Textures/workshop_bg2")) progressWhenRead = op->progress;
-    }
-    // Read ahead, before the objects (the second half of the work) are built.
-    EXPECT_GE(progressWhenRead, 0.0f);
-    EXPECT_LE(progressWhenRead, 0.45f);
-    // All three backgrounds of the workshop's changer, in memory before the scene switches on.
-    for (const char* bg : {"Textures/workshop_bg0", "Textures/workshop_bg1", "Textures/workshop_bg2"}) {
-        auto t = std::dynamic_pointer_cast<Texture>(Resources::Cached(bg));
-        ASSERT_NE(t, nullptr) << bg;
-        EXPECT_GT(t->GetWidth(), 1024) << bg;
-    }
-
     // The title names the face atlas only inside a template it builds from (the rating face).
     ASSERT_EQ(Resources::Cached("Atlases/face"), nullptr);
     auto title = SceneManager::LoadSceneAsync("title");
     title->allowSceneActivation = false;
-    progressWhenRead = -1;
-    for (frames = 0; title->progress < 0.9f && frames < 10000; ++frames) {
+    int frames = 0;
+    float progressWhenRead = -1;
+    for (; title->progress < 0.9f && frames < 10000; ++frames) {
         h.RunFrames(1);
         if (progressWhenRead < 0 && Resources::Cached("Atlases/face")) progressWhenRead = title->progress;
     }
     EXPECT_GE(progressWhenRead, 0.0f);
     EXPECT_LE(progressWhenRead, 0.45f);
+
+    // A whole picture the scene names (the row's background) is read ahead the same way.
+    ASSERT_EQ(Resources::Cached("Textures/select_bg"), nullptr);
+    auto op = SceneManager::LoadSceneAsync("select");
+    op->allowSceneActivation = false;
+    progressWhenRead = -1;
+    for (frames = 0; op->progress < 0.9f && frames < 10000; ++frames) {
+        h.RunFrames(1);
+        if (progressWhenRead < 0 && Resources::Cached("Textures/select_bg")) progressWhenRead = op->progress;
+    }
+    // Read ahead, before the objects (the second half of the work) are built.
+    EXPECT_GE(progressWhenRead, 0.0f);
+    EXPECT_LE(progressWhenRead, 0.45f);
+    auto bg = std::dynamic_pointer_cast<Texture>(Resources::Cached("Textures/select_bg"));
+    ASSERT_NE(bg, nullptr);
+    EXPECT_GT(bg->GetWidth(), 1024);
     SceneManager::sliceBudgetMs = 3.0;
 }
 

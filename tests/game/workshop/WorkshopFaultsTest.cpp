@@ -2,6 +2,7 @@
 // broken vehicle bundle, tables shorter than the ids that index them. Each is logged and takes
 // the safe path; nothing crashes.
 
+#include "engine/assets/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISprite.h"
@@ -113,10 +114,8 @@ TEST(WorkshopFaults, AGroupPastTheBackgroundsOrTheSkinsKeepsThePicture) {
     auto* sprite = o->AddComponent<UISprite>();
     sprite->atlas = Atlas::Load("workshop");
     sprite->SetSprite("skin0");
-    TextureRef first;
-    first.path = "Textures/workshop_bg0";
     auto* bg = o->AddComponent<AS_BG_Change>();
-    bg->_BGs = {first};
+    bg->_BGs = {"workshop_bg0"};
     auto* skin = o->AddComponent<Skin>();
     skin->spriteName = {"skin0", "skin1"};
     h.RunFrames(2);
@@ -133,6 +132,13 @@ TEST(WorkshopLayout, EachGroupShowsItsOwnBackgroundAndSign) {
         ASSERT_TRUE(test::OpenWorkshop(h));
         const auto* bg = World::Get().FindObjectOfType<AS_BG_Change>()->GetGameObject()->GetComponent<UITexture>();
         EXPECT_EQ(bg->mainTexture.path, "Textures/workshop_bg" + std::to_string(car / 6));
+        ASSERT_TRUE(bg->mainTexture);
+        EXPECT_EQ(bg->mainTexture.Get()->GetWidth(), 1708);
+        // Each background is a whole screen: the other groups' are never loaded.
+        for (int other = 0; other < 3; ++other) {
+            if (other == car / 6) continue;
+            EXPECT_EQ(Resources::Cached("Textures/workshop_bg" + std::to_string(other)), nullptr) << other;
+        }
         EXPECT_EQ(World::Get().FindObjectOfType<Skin>()->GetGameObject()->GetComponent<UISprite>()->spriteName,
                   "skin" + std::to_string(car / 6));
     }
