@@ -61,6 +61,7 @@ private:
     // Returns false when a callback ended or replaced this playback.
     bool FireEvents(float from, float to, bool includeFrom);
     bool Fire(const AnimationEvent& ev);
+    void CallComplete();
 
     Ref<Object> m_owner;
     Ref<SceneObject> m_root;

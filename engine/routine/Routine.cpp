@@ -49,6 +49,10 @@ struct SchedulerState {
     uint64_t order = 0;
     TimedQueue game, real;
     std::vector<ListEntry> nextFrame, endOfFrame, fixedStep, predicates;
+    // Spares swapped with the lists above as they drain, and entries due later, kept so that
+    // a frame of waits reuses their capacity instead of allocating.
+    std::vector<ListEntry> nextFrameDue, endOfFrameDue, fixedStepDue, predicatesDue;
+    std::vector<TimedEntry> notYet;
 };
 
 SchedulerState& S() {
@@ -100,9 +104,9 @@ void Resume(RoutineTask* t) {
     if (t->finished || t->stopRequested) Destroy(t->id);
 }
 
-void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
+// `due` is the list's spare, empty between drains.
+void DrainList(std::vector<ListEntry>& list, std::vector<ListEntry>& due, bool checkFrame) {
     if (list.empty()) return;
-    std::vector<ListEntry> due;
     due.swap(list);
     const int64_t frame = Time::GetFrameCount();
     for (auto& e : due) {
@@ -112,11 +116,13 @@ void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
         }
         if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
     }
+    due.clear();
 }
 
 void DrainTimed(TimedQueue& q, double now) {
     const int64_t frame = Time::GetFrameCount();
-    std::vector<TimedEntry> notYet;
+    std::vector<TimedEntry>& notYet = S().notYet;
+    notYet.clear();
     while (!q.empty() && q.top().wake <= now) {
         TimedEntry e = q.top();
         q.pop();
@@ -127,6 +133,7 @@ void DrainTimed(TimedQueue& q, double now) {
         if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
     }
     for (auto& e : notYet) q.push(e);
+    notYet.clear();
 }
 
 }  // namespace
@@ -221,11 +228,11 @@ size_t RoutineScheduler::Count() const { return S().tasks.size(); }
 
 void RoutineScheduler::TickFrame() {
     SchedulerState& s = S();
-    DrainList(s.nextFrame, true);
+    DrainList(s.nextFrame, s.nextFrameDue, true);
     DrainTimed(s.game, Time::GetTime());
     DrainTimed(s.real, Time::GetUnscaledTime());
     if (!s.predicates.empty()) {
-        std::vector<ListEntry> list;
+        std::vector<ListEntry>& list = s.predicatesDue;
         list.swap(s.predicates);
         const int64_t frame = Time::GetFrameCount();
         for (auto& e : list) {
@@ -246,10 +253,11 @@ void RoutineScheduler::TickFrame() {
             else
                 s.predicates.push_back(std::move(e));
         }
+        list.clear();
     }
 }
 
-void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, false); }
-void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, false); }
+void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, S().fixedStepDue, false); }
+void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, S().endOfFrameDue, false); }
 
 }  // namespace wr
