@@ -2,6 +2,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -79,10 +80,10 @@ Component* SceneObject::GetComponentByName(std::string_view typeName) const {
 
 void SceneObject::SendMessage(const std::string& msg, const MessageArg& arg) {
     // Handlers may add components; call over a snapshot.
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(m_components.size());
-    for (auto& c : m_components) snapshot.emplace_back(c.get());
-    for (auto& r : snapshot) {
+    static ScratchLists<Ref<Component>> s_snapshots;
+    auto snapshot = s_snapshots.Take();
+    for (auto& c : m_components) snapshot->emplace_back(c.get());
+    for (auto& r : *snapshot) {
         Component* c = r.Get();
         if (!c || c->IsDestroying()) continue;
         const TypeInfo* t = c->GetTypeInfo();

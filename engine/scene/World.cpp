@@ -346,7 +346,10 @@ void World::RunGUI() {
 void World::FlushDestroys() {
     const float now = Time::GetTime();
     // Destroys may queue more destroys; loop until quiet.
+    auto isDue = [now](const Pending& p) { return p.atTime <= now; };
     for (int guard = 0; guard < 16; ++guard) {
+        // Destroys waiting for their time sit in the list frame after frame: nothing to sort then.
+        if (std::none_of(m_pendingDestroy.begin(), m_pendingDestroy.end(), isDue)) break;
         std::vector<Pending> due;
         std::vector<Pending> later;
         for (auto& p : m_pendingDestroy) (p.atTime <= now ? due : later).push_back(std::move(p));
