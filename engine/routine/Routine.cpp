@@ -3,6 +3,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Pool.h"
 #include "engine/time/Time.h"
 
 #include <queue>
@@ -12,6 +13,9 @@
 namespace wr {
 
 struct RoutineTask {
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { pool::Free(p, size); }
+
     RoutineHandle id = 0;
     Routine::Handle root;
     std::coroutine_handle<> leaf;                     // the innermost suspended coroutine
@@ -43,8 +47,26 @@ struct ListEntry {
 
 using TimedQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
+// The task table's nodes come from the pool too (its bucket array only grows, and stays).
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { pool::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
+using TaskTable =
+    std::unordered_map<RoutineHandle, std::unique_ptr<RoutineTask>, std::hash<RoutineHandle>, std::equal_to<RoutineHandle>,
+                       PoolAllocator<std::pair<const RoutineHandle, std::unique_ptr<RoutineTask>>>>;
+
 struct SchedulerState {
-    std::unordered_map<RoutineHandle, std::unique_ptr<RoutineTask>> tasks;
+    TaskTable tasks;
     RoutineHandle nextId = 1;
     uint64_t order = 0;
     TimedQueue game, real;
