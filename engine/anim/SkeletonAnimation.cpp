@@ -96,8 +96,12 @@ bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool lo
     if (!t.play) t.play = std::make_unique<ClipPlayback>();
     t.name = name;
     t.play->Start(this, GetGameObject(), clip, loopIt);
-    t.play->onComplete = [this, track, name] {
-        if (onComplete) onComplete(track, name);
+    // Small enough to live inside the callback without an allocation of its own; the name is
+    // the track's, copied for the call so that a handler starting another clip cannot change it.
+    t.play->onComplete = [this, track] {
+        if (!onComplete) return;
+        const std::string playing = m_tracks[static_cast<size_t>(track)].name;
+        onComplete(track, playing);
     };
     t.play->Apply();
     return true;

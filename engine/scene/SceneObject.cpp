@@ -23,21 +23,24 @@ void SceneObject::SetActive(bool on) {
 void SceneObject::RefreshActiveInHierarchy() {
     // The whole subtree takes its new state first, so hooks see a consistent tree; then the
     // hooks run parent first.
-    std::vector<Ref<SceneObject>> changed;
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    static ScratchLists<Ref<SceneObject>> s_changed;
+    static ScratchLists<SceneObject*> s_stacks;
+    auto changed = s_changed.Take();
+    auto stack = s_stacks.Take();
+    stack->push_back(this);
+    while (!stack->empty()) {
+        SceneObject* o = stack->back();
+        stack->pop_back();
         const Transform* p = o->m_transform.GetParent();
         const bool now = o->m_activeSelf && (!p || p->GetGameObject()->m_activeInHierarchy);
         if (now == o->m_activeInHierarchy) continue;
         o->m_activeInHierarchy = now;
-        changed.emplace_back(o);
+        changed->emplace_back(o);
         auto& kids = o->m_transform.GetChildren();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack->push_back((*it)->GetGameObject());
     }
     if (!m_inWorld) return;
-    for (auto& r : changed)
+    for (auto& r : *changed)
         if (SceneObject* o = r.Get()) World::Get().OnActiveChanged(o, o->m_activeInHierarchy);
 }
 
