@@ -22,6 +22,12 @@ bool HasReceiver(SceneObject* obj, const std::string& function) {
 
 }  // namespace
 
+void ClipPlayback::Reserve(size_t curves, size_t sprites, size_t actives) {
+    m_curves.reserve(curves);
+    m_sprites.reserve(sprites);
+    m_actives.reserve(actives);
+}
+
 void ClipPlayback::Start(Object* owner, SceneObject* root, std::shared_ptr<const AnimationClip> clip, bool loop, float startSec) {
     ++m_generation;
     m_owner = owner;

@@ -263,6 +263,11 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
     ctx.viewport = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 
     const Rect2 view = cam.ViewRect();
+    // Room for every drawable: more of them coming into view then costs no allocation.
+    m_sorted.reserve(m_drawables.size());
+    m_skip.reserve(m_drawables.size());
+    m_coverCount.reserve(m_drawables.size());
+    m_opaque.reserve(m_drawables.size());
     m_sorted.clear();
     for (Drawable* d : m_drawables) {
         Rect2 b;
