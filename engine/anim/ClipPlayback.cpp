@@ -22,6 +22,12 @@ bool HasReceiver(SceneObject* obj, const std::string& function) {
 
 }  // namespace
 
+void ClipPlayback::Reserve(size_t curves, size_t sprites, size_t actives) {
+    m_curves.reserve(curves);
+    m_sprites.reserve(sprites);
+    m_actives.reserve(actives);
+}
+
 void ClipPlayback::Start(Object* owner, SceneObject* root, std::shared_ptr<const AnimationClip> clip, bool loop, float startSec) {
     ++m_generation;
     m_owner = owner;
@@ -196,16 +202,22 @@ void ClipPlayback::Advance(float dt) {
     } else {
         if (!FireEvents(prev, len, first)) return;
         if (onComplete) {
-            auto cb = onComplete;
-            cb();
+            CallComplete();
             if (!stillMine()) return;
         }
         if (!FireEvents(0, m_time, true)) return;
     }
-    if (m_finished && onComplete) {
-        auto cb = onComplete;
-        cb();
-    }
+    if (m_finished && onComplete) CallComplete();
+}
+
+void ClipPlayback::CallComplete() {
+    // Held aside while it runs, as it may start another clip that sets a callback of its own;
+    // moved rather than copied, since a copy of a callback with captures allocates.
+    const Ref<Object> owner = m_owner;
+    std::function<void()> cb;
+    cb.swap(onComplete);
+    cb();
+    if (owner && !onComplete) onComplete.swap(cb);
 }
 
 }  // namespace wr

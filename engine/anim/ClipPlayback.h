@@ -30,6 +30,8 @@ public:
     /// Moves the time on by dt (seconds, 0 or more), writes the pose, fires the events passed.
     /// A looping clip wraps at most once per call; a one-shot stops at its end and holds the pose.
     void Advance(float dt);
+    /// Makes room for clips of up to these many tracks, so that starting one allocates nothing.
+    void Reserve(size_t curves, size_t sprites, size_t actives);
     /// Writes the pose at the current time without firing anything.
     void Apply();
 
@@ -61,6 +63,7 @@ private:
     // Returns false when a callback ended or replaced this playback.
     bool FireEvents(float from, float to, bool includeFrom);
     bool Fire(const AnimationEvent& ev);
+    void CallComplete();
 
     Ref<Object> m_owner;
     Ref<SceneObject> m_root;

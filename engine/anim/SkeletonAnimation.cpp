@@ -93,11 +93,26 @@ bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool lo
     WR_FAIL_IF_V(!clip, false, "SkeletonAnimation on {}: no animation \"{}\"", GetGameObject()->Path(), name);
     if (m_tracks.size() <= static_cast<size_t>(track)) m_tracks.resize(static_cast<size_t>(track) + 1);
     Track& t = m_tracks[static_cast<size_t>(track)];
-    if (!t.play) t.play = std::make_unique<ClipPlayback>();
+    if (!t.play) {
+        t.play = std::make_unique<ClipPlayback>();
+        // Room for the skeleton's largest clip: switching clips later allocates nothing.
+        size_t curves = 0, sprites = 0, actives = 0;
+        for (const auto& [_, c] : Data()->animations) {
+            if (!c) continue;
+            curves = std::max(curves, c->curves.size());
+            sprites = std::max(sprites, c->sprites.size());
+            actives = std::max(actives, c->actives.size());
+        }
+        t.play->Reserve(curves, sprites, actives);
+    }
     t.name = name;
     t.play->Start(this, GetGameObject(), clip, loopIt);
-    t.play->onComplete = [this, track, name] {
-        if (onComplete) onComplete(track, name);
+    // Small enough to live inside the callback without an allocation of its own; the name is
+    // the track's, copied for the call so that a handler starting another clip cannot change it.
+    t.play->onComplete = [this, track] {
+        if (!onComplete) return;
+        const std::string playing = m_tracks[static_cast<size_t>(track)].name;
+        onComplete(track, playing);
     };
     t.play->Apply();
     return true;

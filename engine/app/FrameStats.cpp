@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/AllocCount.h"
 #include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 
@@ -66,6 +67,7 @@ void FrameStats::Enable() {
     m_openLoad = -1;
     m_loadingNow = false;
     m_framesAfter = 0;
+    m_requestsBefore = false;
     m_lastAllocCount = alloc::Count();
     m_lastCpuSec = ProcessCpuSec();
     if (!m_sceneLoadedHook)
@@ -111,6 +113,10 @@ void FrameStats::EndFrame(double workSec) {
         f.drawCalls = -1;
     }
     f.loading = m_openLoad >= 0;
+    // A download is work like a load: its frames make and read requests, and are counted apart.
+    const bool requestsNow = WebRequest::RunningCount() + WebRequest::WaitingCount() > 0;
+    f.requesting = requestsNow || m_requestsBefore;
+    m_requestsBefore = requestsNow;
     if (m_openLoad >= 0) {
         Load& l = m_loads[static_cast<size_t>(m_openLoad)];
         ++l.frames;
@@ -129,7 +135,7 @@ void FrameStats::EndFrame(double workSec) {
 
 bool FrameStats::Write(const std::string& path) const {
     std::vector<float> all, steady, cpu, draws, pixels;
-    std::vector<int> allocs;
+    std::vector<int> allocs, requestAllocs;
     int sinceLoad = kSettleFrames;
     for (const Frame& f : m_frames) {
         const float ms = f.workSec * 1000.0f;
@@ -142,7 +148,7 @@ bool FrameStats::Write(const std::string& path) const {
             draws.push_back(static_cast<float>(f.drawCalls));
             pixels.push_back(f.pixels);
         }
-        if (sinceLoad > kSettleFrames) allocs.push_back(f.allocations);
+        if (sinceLoad > kSettleFrames) (f.requesting ? requestAllocs : allocs).push_back(f.allocations);
     }
     nlohmann::json j;
     j["frames"] = m_frames.size();
@@ -170,14 +176,18 @@ bool FrameStats::Write(const std::string& path) const {
     j["draw_calls_per_frame"] = Percentile(draws, 0.5);
     j["pixels_per_frame"] = Percentile(pixels, 0.5);
     if (alloc::Counting()) {
-        double sum = 0;
-        int most = 0;
-        for (int a : allocs) {
-            sum += a;
-            most = std::max(most, a);
-        }
-        j["allocations_per_frame"] = {
-            {"mean", allocs.empty() ? 0.0 : sum / static_cast<double>(allocs.size())}, {"max", most}, {"frames", allocs.size()}};
+        auto figures = [](const std::vector<int>& v) {
+            double sum = 0;
+            int most = 0;
+            for (int a : v) {
+                sum += a;
+                most = std::max(most, a);
+            }
+            return nlohmann::json{
+                {"mean", v.empty() ? 0.0 : sum / static_cast<double>(v.size())}, {"max", most}, {"frames", v.size()}};
+        };
+        j["allocations_per_frame"] = figures(allocs);
+        j["allocations_per_frame_requesting"] = figures(requestAllocs);
     }
     std::ofstream out(path);
     out << j.dump(2) << "\n";

@@ -50,6 +50,7 @@ private:
         int drawCalls;
         int allocations;
         bool loading;
+        bool requesting;  // a web request was on its way at the start or the end of the frame
     };
     bool m_enabled = false;
     double m_lastWorkSec = 0;
@@ -58,9 +59,10 @@ private:
     double m_frameLoadSec = 0;
     std::vector<Frame> m_frames;
     std::vector<Load> m_loads;
-    int m_openLoad = -1;        // index into m_loads of the load this frame belongs to
-    bool m_loadingNow = false;  // a scene load was in flight in this frame
-    int m_framesAfter = 0;      // frames of a finished load still counted to it (its first Start frame)
+    int m_openLoad = -1;            // index into m_loads of the load this frame belongs to
+    bool m_loadingNow = false;      // a scene load was in flight in this frame
+    bool m_requestsBefore = false;  // web requests were on their way when the last frame ended
+    int m_framesAfter = 0;          // frames of a finished load still counted to it (its first Start frame)
     int m_sceneLoadedHook = 0;
 };
 

@@ -24,14 +24,13 @@ struct SizeClass {
 struct Pools {
     std::array<SizeClass, kMaxPooled / kGranule + 1> classes{};
     std::vector<void*> chunks;
-    ~Pools() {
-        for (void* c : chunks) ::operator delete (c, std::align_val_t{64});
-    }
 };
 
 Pools& P() {
-    static Pools p;
-    return p;
+    // Never destroyed: objects in static storage (the routine scheduler's tasks) hand their
+    // memory back while the program exits, in whatever order the statics end.
+    static Pools* p = new Pools;
+    return *p;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

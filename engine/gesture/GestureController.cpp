@@ -14,7 +14,9 @@ GestureController::GestureController() {
 }
 
 GestureController* GestureController::Current() {
-    for (GestureController* c : World::Get().FindObjectsOfType<GestureController>())
+    static std::vector<GestureController*> found;  // kept: asked on every frame of a touch
+    World::Get().FindObjectsOfType(found);
+    for (GestureController* c : found)
         if (c->IsActiveAndEnabled() && !c->IsDestroying()) return c;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 
@@ -22,6 +23,7 @@ struct Handler {
 
 struct InputState {
     std::vector<SDL_Event> queue;
+    std::vector<SDL_Event> draining;  // the queue's spare: swapped in each frame, capacity kept
     std::vector<PointerEvent> events;
     std::vector<Touch> touches;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingerIds;
@@ -226,12 +228,15 @@ public:
         s.mouseDown = s.mouseUp = 0;
         s.keysDown.clear();
         s.keysUp.clear();
-        std::vector<SDL_Event> q;
-        q.swap(s.queue);
-        for (const SDL_Event& ev : q) Handle(ev);
+        s.draining.swap(s.queue);
+        for (const SDL_Event& ev : s.draining) Handle(ev);
+        s.draining.clear();
         if (s.events.empty()) return;
-        const auto handlers = s.handlers;  // a handler may add or remove handlers
-        for (const auto& h : handlers) h.fn(s.events);
+        // A handler may add or remove handlers: the calls go over a copy.
+        static ScratchLists<Handler> s_copies;
+        auto handlers = s_copies.Take();
+        handlers->assign(s.handlers.begin(), s.handlers.end());
+        for (const auto& h : *handlers) h.fn(s.events);
     }
 };
 

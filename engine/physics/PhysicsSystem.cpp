@@ -29,8 +29,12 @@ bool SameAffine(const Affine2& x, const Affine2& y) {
 bool NearAffine(const Affine2& x, const Affine2& y) {
     const float scale = std::max({std::fabs(x.a), std::fabs(x.b), std::fabs(x.c), std::fabs(x.d), 1e-6f});
     const float tol = scale * 1e-5f;
+    // Offsets are lengths: the rounding of world matrices far from the origin moves them by
+    // more than a tolerance taken from the scale, so they get one of their own, well under the
+    // physics' own slop (otherwise a vehicle's body fixtures were made again every step).
+    const float tolOffset = std::max(tol, b2_linearSlop * 0.05f);
     return std::fabs(x.a - y.a) <= tol && std::fabs(x.b - y.b) <= tol && std::fabs(x.c - y.c) <= tol &&
-           std::fabs(x.d - y.d) <= tol && std::fabs(x.tx - y.tx) <= tol && std::fabs(x.ty - y.ty) <= tol;
+           std::fabs(x.d - y.d) <= tol && std::fabs(x.tx - y.tx) <= tolOffset && std::fabs(x.ty - y.ty) <= tolOffset;
 }
 
 /// World to body frame, for a body at p turned by deg.

@@ -66,6 +66,14 @@ Affine2 ParticleSystem::SpaceToWorld() const {
 }
 
 void ParticleSystem::Emit(int n) {
+    if (n <= 0) return;
+    if (m_particles.capacity() == 0) {
+        // Room for the steady count (a burst and the lifetime's worth of a stream), so that the
+        // frames of a running effect do not grow the list a step at a time.
+        const float stream = std::max(0.0f, emissionRate) * std::max(0.0f, startLifetime);
+        const int steady = std::max(0, burstCount) + static_cast<int>(std::ceil(stream)) + 1;
+        m_particles.reserve(static_cast<size_t>(std::min(std::max(steady, n), std::max(0, maxParticles))));
+    }
     const Affine2 local = GetTransform().LocalToWorld();
     const float baseDeg = GetTransform().GetRotationDeg() + 90;  // the object's up axis
     for (int i = 0; i < n && static_cast<int>(m_particles.size()) < std::max(0, maxParticles); ++i) {

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/ScratchLists.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/scene/SceneObject.h"
@@ -188,7 +189,9 @@ void RenderSystem::UpdateVisibility() {
     NewEpoch();
     Camera::GetAllCameras(m_cameras);
     const std::vector<Camera*>& cams = m_cameras;
-    std::vector<Ref<Drawable>> changed;
+    static ScratchLists<Ref<Drawable>> s_changed;
+    static ScratchLists<Ref<Component>> s_snapshots;
+    auto changed = s_changed.Take();
     for (Drawable* d : m_drawables) {
         bool vis = false;
         Rect2 b;
@@ -202,17 +205,17 @@ void RenderSystem::UpdateVisibility() {
         }
         if (vis != d->m_visible) {
             d->m_visible = vis;
-            changed.emplace_back(d);
+            changed->emplace_back(d);
         }
     }
     // Handlers may add or destroy things; the list above is a snapshot.
-    for (auto& r : changed) {
+    for (auto& r : *changed) {
         Drawable* d = r.Get();
         if (!d || !d->GetGameObject()) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : d->GetGameObject()->GetAllComponents()) comps.emplace_back(c.get());
+        auto comps = s_snapshots.Take();
+        for (auto& c : d->GetGameObject()->GetAllComponents()) comps->emplace_back(c.get());
         const bool vis = d->m_visible;
-        for (auto& rc : comps) {
+        for (auto& rc : *comps) {
             Component* c = rc.Get();
             if (!c || c->IsDestroying()) continue;
             if (vis)
@@ -260,6 +263,11 @@ void RenderSystem::RenderCamera(SDL_Renderer* r, Camera& cam, bool screenUnclear
     ctx.viewport = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 
     const Rect2 view = cam.ViewRect();
+    // Room for every drawable: more of them coming into view then costs no allocation.
+    m_sorted.reserve(m_drawables.size());
+    m_skip.reserve(m_drawables.size());
+    m_coverCount.reserve(m_drawables.size());
+    m_opaque.reserve(m_drawables.size());
     m_sorted.clear();
     for (Drawable* d : m_drawables) {
         Rect2 b;

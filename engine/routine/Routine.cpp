@@ -3,6 +3,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Pool.h"
 #include "engine/time/Time.h"
 
 #include <queue>
@@ -12,6 +13,9 @@
 namespace wr {
 
 struct RoutineTask {
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { pool::Free(p, size); }
+
     RoutineHandle id = 0;
     Routine::Handle root;
     std::coroutine_handle<> leaf;                     // the innermost suspended coroutine
@@ -43,12 +47,34 @@ struct ListEntry {
 
 using TimedQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
+// The task table's nodes come from the pool too (its bucket array only grows, and stays).
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { pool::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
+using TaskTable =
+    std::unordered_map<RoutineHandle, std::unique_ptr<RoutineTask>, std::hash<RoutineHandle>, std::equal_to<RoutineHandle>,
+                       PoolAllocator<std::pair<const RoutineHandle, std::unique_ptr<RoutineTask>>>>;
+
 struct SchedulerState {
-    std::unordered_map<RoutineHandle, std::unique_ptr<RoutineTask>> tasks;
+    TaskTable tasks;
     RoutineHandle nextId = 1;
     uint64_t order = 0;
     TimedQueue game, real;
     std::vector<ListEntry> nextFrame, endOfFrame, fixedStep, predicates;
+    // Spares swapped with the lists above as they drain, and entries due later, kept so that
+    // a frame of waits reuses their capacity instead of allocating.
+    std::vector<ListEntry> nextFrameDue, endOfFrameDue, fixedStepDue, predicatesDue;
+    std::vector<TimedEntry> notYet;
 };
 
 SchedulerState& S() {
@@ -100,9 +126,9 @@ void Resume(RoutineTask* t) {
     if (t->finished || t->stopRequested) Destroy(t->id);
 }
 
-void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
+// `due` is the list's spare, empty between drains.
+void DrainList(std::vector<ListEntry>& list, std::vector<ListEntry>& due, bool checkFrame) {
     if (list.empty()) return;
-    std::vector<ListEntry> due;
     due.swap(list);
     const int64_t frame = Time::GetFrameCount();
     for (auto& e : due) {
@@ -112,11 +138,13 @@ void DrainList(std::vector<ListEntry>& list, bool checkFrame) {
         }
         if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
     }
+    due.clear();
 }
 
 void DrainTimed(TimedQueue& q, double now) {
     const int64_t frame = Time::GetFrameCount();
-    std::vector<TimedEntry> notYet;
+    std::vector<TimedEntry>& notYet = S().notYet;
+    notYet.clear();
     while (!q.empty() && q.top().wake <= now) {
         TimedEntry e = q.top();
         q.pop();
@@ -127,6 +155,7 @@ void DrainTimed(TimedQueue& q, double now) {
         if (RoutineTask* t = Lookup(e.id, e.waitSeq)) Resume(t);
     }
     for (auto& e : notYet) q.push(e);
+    notYet.clear();
 }
 
 }  // namespace
@@ -221,11 +250,11 @@ size_t RoutineScheduler::Count() const { return S().tasks.size(); }
 
 void RoutineScheduler::TickFrame() {
     SchedulerState& s = S();
-    DrainList(s.nextFrame, true);
+    DrainList(s.nextFrame, s.nextFrameDue, true);
     DrainTimed(s.game, Time::GetTime());
     DrainTimed(s.real, Time::GetUnscaledTime());
     if (!s.predicates.empty()) {
-        std::vector<ListEntry> list;
+        std::vector<ListEntry>& list = s.predicatesDue;
         list.swap(s.predicates);
         const int64_t frame = Time::GetFrameCount();
         for (auto& e : list) {
@@ -246,10 +275,11 @@ void RoutineScheduler::TickFrame() {
             else
                 s.predicates.push_back(std::move(e));
         }
+        list.clear();
     }
 }
 
-void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, false); }
-void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, false); }
+void RoutineScheduler::TickFixedStep() { DrainList(S().fixedStep, S().fixedStepDue, false); }
+void RoutineScheduler::TickEndOfFrame() { DrainList(S().endOfFrame, S().endOfFrameDue, false); }
 
 }  // namespace wr

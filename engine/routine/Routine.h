@@ -11,6 +11,8 @@
 // A routine belongs to the component that started it and ends with it. Routines resume once per
 // frame after Update; a wait of 0 s ends in the next frame, never at once.
 
+#include "engine/core/Pool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -45,6 +47,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the small-object pool: starting a routine in a steady frame, as
+        // delayed calls do, then reuses the memory of one that ended.
+        static void* operator new(std::size_t size) { return pool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) { pool::Free(p, size); }
     };
 
     Routine() = default;

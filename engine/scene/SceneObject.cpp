@@ -2,6 +2,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -22,21 +23,24 @@ void SceneObject::SetActive(bool on) {
 void SceneObject::RefreshActiveInHierarchy() {
     // The whole subtree takes its new state first, so hooks see a consistent tree; then the
     // hooks run parent first.
-    std::vector<Ref<SceneObject>> changed;
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    static ScratchLists<Ref<SceneObject>> s_changed;
+    static ScratchLists<SceneObject*> s_stacks;
+    auto changed = s_changed.Take();
+    auto stack = s_stacks.Take();
+    stack->push_back(this);
+    while (!stack->empty()) {
+        SceneObject* o = stack->back();
+        stack->pop_back();
         const Transform* p = o->m_transform.GetParent();
         const bool now = o->m_activeSelf && (!p || p->GetGameObject()->m_activeInHierarchy);
         if (now == o->m_activeInHierarchy) continue;
         o->m_activeInHierarchy = now;
-        changed.emplace_back(o);
+        changed->emplace_back(o);
         auto& kids = o->m_transform.GetChildren();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack->push_back((*it)->GetGameObject());
     }
     if (!m_inWorld) return;
-    for (auto& r : changed)
+    for (auto& r : *changed)
         if (SceneObject* o = r.Get()) World::Get().OnActiveChanged(o, o->m_activeInHierarchy);
 }
 
@@ -79,10 +83,10 @@ Component* SceneObject::GetComponentByName(std::string_view typeName) const {
 
 void SceneObject::SendMessage(const std::string& msg, const MessageArg& arg) {
     // Handlers may add components; call over a snapshot.
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(m_components.size());
-    for (auto& c : m_components) snapshot.emplace_back(c.get());
-    for (auto& r : snapshot) {
+    static ScratchLists<Ref<Component>> s_snapshots;
+    auto snapshot = s_snapshots.Take();
+    for (auto& c : m_components) snapshot->emplace_back(c.get());
+    for (auto& r : *snapshot) {
         Component* c = r.Get();
         if (!c || c->IsDestroying()) continue;
         const TypeInfo* t = c->GetTypeInfo();

@@ -17,7 +17,7 @@ TypeInfo& TypeRegistry::Add(std::string name) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = m_types.find(std::string(name));
+    auto it = m_types.find(name);
     return it == m_types.end() ? nullptr : it->second.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -75,9 +76,10 @@ void World::DeactivateComponent(Component* c) {
 }
 
 void World::OnActiveChanged(SceneObject* o, bool nowActive) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : o->m_components) comps.emplace_back(c.get());
-    for (auto& r : comps) {
+    static ScratchLists<Ref<Component>> s_snapshots;
+    auto comps = s_snapshots.Take();
+    for (auto& c : o->m_components) comps->emplace_back(c.get());
+    for (auto& r : *comps) {
         Component* c = r.Get();
         if (!c || c->m_destroying) continue;
         if (nowActive) {
@@ -301,10 +303,11 @@ void World::UnloadScene(int handle) {
 }
 
 void World::RunStarts() {
+    static ScratchLists<Component*> s_batches;
     while (!m_pendingStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(m_pendingStart);
-        for (Component* c : batch) {
+        auto batch = s_batches.Take();
+        batch->swap(m_pendingStart);
+        for (Component* c : *batch) {
             if (!c || c->m_started) continue;
             if (!c->IsActiveAndEnabled()) continue;  // OnEnable queues it again later
             c->m_started = true;
@@ -346,7 +349,10 @@ void World::RunGUI() {
 void World::FlushDestroys() {
     const float now = Time::GetTime();
     // Destroys may queue more destroys; loop until quiet.
+    auto isDue = [now](const Pending& p) { return p.atTime <= now; };
     for (int guard = 0; guard < 16; ++guard) {
+        // Destroys waiting for their time sit in the list frame after frame: nothing to sort then.
+        if (std::none_of(m_pendingDestroy.begin(), m_pendingDestroy.end(), isDue)) break;
         std::vector<Pending> due;
         std::vector<Pending> later;
         for (auto& p : m_pendingDestroy) (p.atTime <= now ? due : later).push_back(std::move(p));

@@ -51,6 +51,12 @@ public:
             if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    /// As FindObjectsOfType, into `out` (emptied first), so that a caller may keep the list.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (SceneObject* r : m_roots) r->CollectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -267,13 +268,19 @@ std::string TextLayout::Sanitize(const std::string& in) {
 }
 
 std::string TextParams::Key() const {
-    std::string k = text;
-    k += fmt::format("\x1f{}|{}|{}|{}|{}|{}|{}|{}|{}", pixelSize, static_cast<int>(style), wrapWidth, maxHeight, maxLines,
-                     lineSpacing, static_cast<int>(alignment), static_cast<int>(effect), effectDistance);
-    if (effect != LabelEffect::None)
-        k += fmt::format("|{},{},{},{}|{},{},{},{}", textColor.r, textColor.g, textColor.b, textColor.a, effectColor.r,
-                         effectColor.g, effectColor.b, effectColor.a);
+    std::string k;
+    KeyInto(k);
     return k;
+}
+
+void TextParams::KeyInto(std::string& k) const {
+    k.assign(text);
+    auto out = std::back_inserter(k);
+    fmt::format_to(out, "\x1f{}|{}|{}|{}|{}|{}|{}|{}|{}", pixelSize, static_cast<int>(style), wrapWidth, maxHeight, maxLines,
+                   lineSpacing, static_cast<int>(alignment), static_cast<int>(effect), effectDistance);
+    if (effect != LabelEffect::None)
+        fmt::format_to(out, "|{},{},{},{}|{},{},{},{}", textColor.r, textColor.g, textColor.b, textColor.a, effectColor.r,
+                       effectColor.g, effectColor.b, effectColor.a);
 }
 
 TextBlock TextLayout::Layout(const TextParams& p) {
@@ -451,6 +458,7 @@ struct CacheState {
     std::unordered_map<std::string, TextCache::Entry> measured;
     std::unordered_map<std::string, TextCache::Entry> rendered;
     uint64_t generation = 1;
+    std::string key;  // reused for every look-up, so a hit allocates nothing
 };
 
 CacheState& CS() {
@@ -471,7 +479,8 @@ TextCache::Entry SizeOf(const TextBlock& b) {
 
 const TextCache::Entry& TextCache::Measure(const TextParams& p) {
     auto& m = CS().measured;
-    const std::string key = p.Key();
+    std::string& key = CS().key;
+    p.KeyInto(key);
     auto it = m.find(key);
     if (it == m.end()) {
         it = m.emplace(key, SizeOf(TextLayout::Layout(p))).first;
@@ -482,7 +491,8 @@ const TextCache::Entry& TextCache::Measure(const TextParams& p) {
 
 const TextCache::Entry& TextCache::Render(const TextParams& p) {
     auto& m = CS().rendered;
-    const std::string key = p.Key();
+    std::string& key = CS().key;
+    p.KeyInto(key);
     auto it = m.find(key);
     if (it == m.end()) {
         const TextBlock b = TextLayout::Layout(p);

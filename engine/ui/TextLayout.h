@@ -49,6 +49,8 @@ struct TextParams {
     Color effectColor = Color::Black();
     int effectDistance = 1;  ///< pixels of the shadow offset or outline width
     std::string Key() const;
+    /// Writes the key into `out`, reusing its capacity.
+    void KeyInto(std::string& out) const;
 };
 
 struct TextLine {

@@ -1,6 +1,7 @@
 #include "engine/ui/UICamera.h"
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -237,9 +238,10 @@ void UICamera::ResetTouches() {
 
 void UICamera::Notify(SceneObject* target, int kind, bool flag, Vec2 delta) {
     if (!target || !target->InWorld() || !target->IsActiveInHierarchy() || !s_enabled) return;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : target->GetAllComponents()) comps.emplace_back(c.get());
-    for (auto& r : comps) {
+    static ScratchLists<Ref<Component>> s_snapshots;
+    auto comps = s_snapshots.Take();
+    for (auto& c : target->GetAllComponents()) comps->emplace_back(c.get());
+    for (auto& r : *comps) {
         Component* c = r.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         if (kind == kPress)

@@ -39,10 +39,11 @@ TextAlignment UILabel::ResolvedAlignment() const {
     return px < 0.25f ? TextAlignment::Left : (px > 0.75f ? TextAlignment::Right : TextAlignment::Center);
 }
 
-TextParams UILabel::Params(float scale, int size) const {
+const TextParams& UILabel::Params(float scale, int size) const {
     auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
-    TextParams p;
-    p.text = text;
+    // One for all labels, used at once by the cache: its text keeps its capacity between calls.
+    static TextParams p;
+    p.text.assign(text);
     p.pixelSize = std::max(1, px(static_cast<float>(size)));
     p.style = fontStyle;
     p.wrapWidth = overflowMethod == LabelOverflow::ResizeFreely ? 0 : std::max(1, px(static_cast<float>(width)));
@@ -55,6 +56,11 @@ TextParams UILabel::Params(float scale, int size) const {
         p.textColor = {color.r, color.g, color.b, 1};
         p.effectColor = effectColor;
         p.effectDistance = std::max(1, px(static_cast<float>(effectDistance)));
+    } else {
+        const TextParams plain;
+        p.textColor = plain.textColor;
+        p.effectColor = plain.effectColor;
+        p.effectDistance = plain.effectDistance;
     }
     return p;
 }

@@ -47,7 +47,7 @@ protected:
     void OnFill(DrawContext& ctx, const Affine2& localToPixels, Color tint) override;
 
 private:
-    TextParams Params(float scale, int size) const;
+    const TextParams& Params(float scale, int size) const;
     TextAlignment ResolvedAlignment() const;
     bool LayoutInputsChanged() const;
     void KeepLayoutInputs();

@@ -70,6 +70,8 @@ public:
     /// The feeds' base URLs for the build's channel ("https://" + host + "/ad2/" or "/adtop/");
     /// empty for a channel outside the table.
     std::string GetAdServerUrl() const;
+    /// The same, written into `url` (its capacity reused).
+    void AdServerUrlInto(std::string& url) const;
     std::string GetAdTopServerUrl() const;
 
     /// The missing lists: picture names whose download failed, retried at the next sync.

@@ -212,8 +212,9 @@ void EPCar::SetAction(CarAction action) {
 
 bool EPCar::ConfirmViewOpen() {
     // By name: the leave confirmation lives with the back key, which this vehicle does not need.
+    static std::vector<SceneObject*> stack;  // kept: asked on every touch of the level
     for (SceneObject* root : World::Get().AllRoots()) {
-        std::vector<SceneObject*> stack{root};
+        stack.assign(1, root);
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();

@@ -115,7 +115,7 @@ Routine AdButton::ShowNextAd() {
     if (!data) co_return;
 
     if (needFetch) {
-        AdView::AdUrlRoot = data->GetAdServerUrl();
+        data->AdServerUrlInto(AdView::AdUrlRoot);  // in place: the same text at every show
         co_await Wait::Seconds(0.1);
         auto req = data->PromoRequest(AdView::AdUrlRoot + "AdConfig.json", false);
         co_await req->SendWebRequest();

@@ -32,8 +32,15 @@ const std::string kAiAdLine(51, '-');
 }  // namespace
 
 std::string MgrData::GetAdServerUrl() const {
+    std::string url;
+    AdServerUrlInto(url);
+    return url;
+}
+
+void MgrData::AdServerUrlInto(std::string& url) const {
+    url.clear();
     App* app = App::Instance();
-    if (!app) return {};
+    if (!app) return;
     const std::string* host = nullptr;
     switch (app->_ExportType) {
         case ExportType::GoogleFree:
@@ -52,7 +59,7 @@ std::string MgrData::GetAdServerUrl() const {
             host = app->_CountryCode == "CN" ? &PromoHostCN1 : &PromoHostUS2;
             break;
     }
-    return host ? "https://" + *host + "/ad2/" : std::string();
+    if (host) url.append("https://").append(*host).append("/ad2/");
 }
 
 std::string MgrData::GetAdTopServerUrl() const {

@@ -33,6 +33,8 @@ void MgrTool::DelayInvoke(float seconds, Action action, bool realtime) {
     StartRoutine(DelayRoutine(seconds, std::move(action), realtime));
 }
 
+Wait::Awaiter MgrTool::DelayWait(float seconds, bool realtime) { return WaitFor(seconds, realtime); }
+
 Routine MgrTool::DelayRoutine(float seconds, Action action, bool realtime) {
     co_await WaitFor(seconds, realtime);
     if (action) action();

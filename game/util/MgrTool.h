@@ -10,7 +10,9 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
+#include <concepts>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,13 @@ public:
     /// Runs `action` (may be empty) after `seconds` of game time, or of real time when `realtime`.
     /// A wait of 0 still ends in the next frame. Reset drops a call that is still pending.
     void DelayInvoke(float seconds, Action action, bool realtime = false);
+    /// The same for a callable of any kind, kept in the routine's own frame: no std::function is
+    /// made, so a delayed call with captures allocates nothing once the routine pool has room.
+    template <class F>
+    requires std::invocable < std::decay_t<F>
+    & > &&(!std::is_same_v<std::decay_t<F>, Action>)void DelayInvoke(float seconds, F&& action, bool realtime = false) {
+        StartRoutine(DelayCall(seconds, std::decay_t<F>(std::forward<F>(action)), realtime));
+    }
 
     /// Press feedback: six, four and two scale steps after `delay` seconds.
     void PressBounce(SceneObject* obj, float delay = 0, bool realtime = false);
@@ -57,6 +66,12 @@ public:
 private:
     void StartPress(SceneObject* obj, float delay, bool realtime, const PressStep* steps, size_t count);
     Routine DelayRoutine(float seconds, Action action, bool realtime);
+    template <class F>
+    static Routine DelayCall(float seconds, F action, bool realtime) {
+        co_await DelayWait(seconds, realtime);
+        action();
+    }
+    static Wait::Awaiter DelayWait(float seconds, bool realtime);
     Routine PressRoutine(Ref<SceneObject> obj, float delay, bool realtime, const PressStep* steps, size_t count);
     void RemoveShake(const SceneObject* obj);
 

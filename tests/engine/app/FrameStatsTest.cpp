@@ -1,5 +1,5 @@
 // --stats: the game writes its frame figures at exit, with the scene load counted apart from the
-// steady frames.
+// steady frames; the steady frames of the title and the showcase allocate nothing.
 
 #include "tests/support/Harness.h"
 
@@ -52,6 +52,30 @@ TEST(FrameStats, TheGameWritesItsFiguresAtExit) {
 #endif
     std::system(("rm -rf " + dir).c_str());
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The real scenes, drawn, for some hundreds of frames after they settle: one heap allocation in
+// any of them (a string built per frame, a list grown per frame) fails the count.
+TEST(FrameStats, SteadyFramesOfTheTitleAndTheShowcaseAllocateNothing) {
+    for (const char* scene : {"title", "showcase"}) {
+        SCOPED_TRACE(scene);
+        const std::string dir = MakeTempDir("wr-alloc");
+        const std::string file = dir + "/stats.json";
+        const std::string cmd = std::string(WR_GAME_EXE) + " --headless --render --offline --scene " + scene +
+                                " --frames 600 --data-dir " + dir + " --resources " + WR_RESOURCES_DIR + " --streaming " +
+                                WR_STREAMING_DIR + " --stats " + file + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << "no statistics written";
+        const nlohmann::json j = nlohmann::json::parse(in);
+        const auto& a = j["allocations_per_frame"];
+        EXPECT_EQ(a["frames"], 600 - 2 - 60) << "every frame after the load's and the settling ones counts";
+        EXPECT_EQ(a["max"], 0) << "mean " << a["mean"] << " allocations a frame";
+        EXPECT_EQ(j["allocations_per_frame_requesting"]["frames"], 0) << "offline: no download";
+        std::system(("rm -rf " + dir).c_str());
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace wr::test
