@@ -18,6 +18,28 @@ namespace {
 Texture* s_first = nullptr;
 // Bumped whenever the renderer changes; a handle made under another generation is stale.
 uint64_t s_generation = 1;
+uint64_t s_pictureTicks = 0;
+uint64_t s_createTicks = 0;
+int s_pictureDepth = 0;
+
+// Counts the time of picture work once, however deep the calls that do it nest.
+struct PictureTime {
+    uint64_t start = SDL_GetPerformanceCounter();
+    PictureTime() { ++s_pictureDepth; }
+    ~PictureTime() {
+        if (--s_pictureDepth == 0) s_pictureTicks += SDL_GetPerformanceCounter() - start;
+    }
+    PictureTime(const PictureTime&) = delete;
+    PictureTime& operator=(const PictureTime&) = delete;
+};
+
+struct CreateTime {
+    uint64_t start = SDL_GetPerformanceCounter();
+    CreateTime() = default;
+    ~CreateTime() { s_createTicks += SDL_GetPerformanceCounter() - start; }
+    CreateTime(const CreateTime&) = delete;
+    CreateTime& operator=(const CreateTime&) = delete;
+};
 
 std::shared_ptr<Asset> LoadPicture(const std::string& path, std::string bytes, const AssetSource* src) {
     auto t = Texture::FromBytes(bytes, (src ? src->Describe() + "/" : std::string()) + path);
@@ -86,6 +108,9 @@ Texture::Texture(SDL_Surface* surface) {
     }
     Link();
 }
+
+uint64_t Texture::PictureTicks() { return s_pictureTicks; }
+uint64_t Texture::CreateTicks() { return s_createTicks; }
 
 int Texture::LiveCount() {
     int n = 0;
@@ -193,7 +218,11 @@ SDL_Texture* Texture::Handle(SDL_Renderer* r) {
     if (m_handle && m_generation == s_generation) return m_handle;
     m_handle = nullptr;
     if (!m_surface) return nullptr;  // its pixels went with an earlier renderer
-    m_handle = SDL_CreateTextureFromSurface(r, m_surface);
+    PictureTime timed;
+    {
+        CreateTime created;
+        m_handle = SDL_CreateTextureFromSurface(r, m_surface);
+    }
     m_generation = s_generation;
     WR_ERROR_IF_V(!m_handle, nullptr, "texture {}: {}", path.empty() ? "(in memory)" : path, SDL_GetError());
     SetUp(m_handle, m_linear);
@@ -217,6 +246,7 @@ float PictureLoad::Progress() const {
 
 bool PictureLoad::Step(uint64_t deadline) {
     if (m_done) return true;
+    PictureTime timed;
     if (!m_packed) {
         m_result = Texture::FromBytes(m_bytes, m_what, LogLevel::Error);
         m_done = true;
@@ -247,6 +277,7 @@ bool PictureLoad::Step(uint64_t deadline) {
         SDL_Renderer* r = Display::GetRenderer();
         if (KeepsOwnCopy(r)) {
             // Straight to the renderer, a band at a time: no full copy of the pixels in memory.
+            CreateTime created;
             t->m_handle =
                 SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_header.width, m_header.height);
             t->m_generation = s_generation;

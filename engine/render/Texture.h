@@ -62,6 +62,10 @@ public:
     static void OnRendererChanged();
     /// Pictures alive now (the soak counts them at every return to the row).
     static int LiveCount();
+    /// Time spent on pictures (unpacking, making renderer textures, sending them pixels) and the
+    /// part of it making renderer textures, in SDL_GetPerformanceCounter ticks since the start.
+    static uint64_t PictureTicks();
+    static uint64_t CreateTicks();
 
 private:
     friend class PictureLoad;
