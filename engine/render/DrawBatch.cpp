@@ -300,11 +300,11 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
 }
 
 // One Sutherland-Hodgman pass against an axis-aligned line: keeps the part of the polygon on
-// one side of x = at (axis 0), y = at (axis 1) or v = at (axis 2, texture space). A cut point is worked out from the edge's
+// one side of x = at (axis 0) or y = at (axis 1). A cut point is worked out from the edge's
 // endpoints in one fixed order and lies exactly on the line, so two triangles that share an edge
 // get the very same point.
 int ClipAxis(const ClipVertex* in, int n, ClipVertex* out, int axis, float at, bool keepAbove) {
-    auto coord = [axis](const ClipVertex& v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.v; };
+    auto coord = [axis](const ClipVertex& v) { return axis == 0 ? v.x : v.y; };
     auto dist = [&](const ClipVertex& v) { return keepAbove ? coord(v) - at : at - coord(v); };
     int m = 0;
     for (int i = 0; i < n; ++i) {
@@ -318,9 +318,49 @@ int ClipAxis(const ClipVertex* in, int n, ClipVertex* out, int axis, float at, b
             const ClipVertex& b = pFirst ? q : p;
             const float da = pFirst ? dp : dq, db = pFirst ? dq : dp;
             ClipVertex cut = Mix(a, b, da / (da - db));
-            (axis == 0 ? cut.x : axis == 1 ? cut.y : cut.v) = at;
+            (axis == 0 ? cut.x : cut.y) = at;
             out[m++] = cut;
         }
+    }
+    return m;
+}
+
+// The part of a convex polygon between v = lo and v = hi (texture space; either may be left out).
+// Every cut point is worked out from an edge of the polygon as given, the same way as ClipAxis
+// does, so the pieces of two neighbouring strips share their points on the edge between them
+// exactly (cutting one line after the other would work the second line's points out from the
+// first one's), and the rasteriser leaves no pixel out nor draws one twice there.
+int ClipBand(const ClipVertex* in, int n, ClipVertex* out, float lo, float hi, bool hasLo, bool hasHi) {
+    auto insideLo = [&](const ClipVertex& v) { return !hasLo || v.v - lo >= 0; };
+    auto insideHi = [&](const ClipVertex& v) { return !hasHi || hi - v.v >= 0; };
+    auto cut = [](const ClipVertex& p, const ClipVertex& q, float dp, float dq, float at) {
+        const bool pFirst = p.x < q.x || (p.x == q.x && p.y < q.y);
+        const ClipVertex& a = pFirst ? p : q;
+        const ClipVertex& b = pFirst ? q : p;
+        const float da = pFirst ? dp : dq, db = pFirst ? dq : dp;
+        ClipVertex c = Mix(a, b, da / (da - db));
+        c.v = at;
+        return c;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        if (insideLo(p) && insideHi(p)) out[m++] = p;
+        // Where the edge crosses the band's lines, in order from p.
+        ClipVertex cuts[2];
+        float along[2];
+        int k = 0;
+        if (hasLo && insideLo(p) != insideLo(q)) {
+            along[k] = (lo - p.v) / (q.v - p.v);
+            cuts[k++] = cut(p, q, p.v - lo, q.v - lo, lo);
+        }
+        if (hasHi && insideHi(p) != insideHi(q)) {
+            along[k] = (hi - p.v) / (q.v - p.v);
+            cuts[k++] = cut(p, q, hi - p.v, hi - q.v, hi);
+        }
+        if (k == 2 && along[1] < along[0]) std::swap(cuts[0], cuts[1]);
+        for (int j = 0; j < k; ++j) out[m++] = cuts[j];
     }
     return m;
 }
@@ -381,12 +421,8 @@ void DrawBatch::AddAcrossStrips(const Texture& tex, std::span<const Texture::Str
             }
             if (!std::isfinite(v0) || !std::isfinite(v1)) return;
             if ((hasLo && v1 <= lo) || (hasHi && v0 >= hi)) return;  // not on this strip
-            if (hasLo && v0 < lo) {
-                n = ClipAxis(a, n, b, 2, lo, true);
-                std::copy(b, b + n, a);
-            }
-            if (hasHi && v1 > hi) {
-                n = ClipAxis(a, n, b, 2, hi, false);
+            if ((hasLo && v0 < lo) || (hasHi && v1 > hi)) {
+                n = ClipBand(a, n, b, lo, hi, hasLo && v0 < lo, hasHi && v1 > hi);
                 std::copy(b, b + n, a);
             }
             if (n < 3) return;
