@@ -402,12 +402,19 @@ bool QuadLoop(const SDL_Vertex* verts, int vertexCount, const int* q, int loop[4
 void DrawBatch::AddAcrossStrips(const Texture& tex, std::span<const Texture::Strip> strips, BlendMode blend,
                                 const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount, bool exactTexels) {
     const float height = static_cast<float>(tex.GetHeight());
+    // Only the strips the mesh reaches (a sprite mostly lies on one).
+    float meshLo = INFINITY, meshHi = -INFINITY;
+    for (int i = 0; i < vertexCount; ++i) {
+        const float v = verts[i].tex_coord.y * height;
+        meshLo = std::min(meshLo, v), meshHi = std::max(meshHi, v);
+    }
     for (size_t k = 0; k < strips.size(); ++k) {
         const Texture::Strip& s = strips[k];
         // In texel rows. The first and last strips take what lies past the picture's edge too,
         // which samples the edge row as one texture would.
         const bool hasLo = k > 0, hasHi = k + 1 < strips.size();
         const float lo = static_cast<float>(s.from), hi = static_cast<float>(s.to);
+        if ((hasLo && meshHi <= lo) || (hasHi && meshLo >= hi)) continue;
         const float top = static_cast<float>(s.top), rows = static_cast<float>(s.rows);
         m_pieceVerts.clear();
         m_pieceIndices.clear();

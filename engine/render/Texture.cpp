@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Atlas.h"
+#include "engine/time/Time.h"
 
 #include <SDL_image.h>
 
@@ -24,6 +25,7 @@ int s_stripLimit = 0;  // 0: the default for the renderer
 uint64_t s_pictureTicks = 0;
 uint64_t s_createTicks = 0;
 int s_pictureDepth = 0;
+int64_t s_stripFrame = -1;  // the frame a background load last made a renderer texture in
 
 // Counts the time of picture work once, however deep the calls that do it nest.
 struct PictureTime {
@@ -338,6 +340,21 @@ PictureLoad::PictureLoad(std::string bytes, std::string what, bool packed)
 
 PictureLoad::~PictureLoad() = default;
 
+bool PictureLoad::MayMakeStrip(int width, int rows, uint64_t deadline) {
+    // One texture a frame, whichever load makes it, and only in a slice with room for it; a load
+    // that waited a slice for it makes it then.
+    const int64_t frame = Time::GetFrameCount();
+    const bool fits = deadline == UINT64_MAX ||
+                      (frame != s_stripFrame && SDL_GetPerformanceCounter() + CreateEstimate(width, rows) <= deadline);
+    if (!fits && !m_waitedForSlice) {
+        m_waitedForSlice = true;
+        return false;
+    }
+    m_waitedForSlice = false;
+    s_stripFrame = frame;
+    return true;
+}
+
 float PictureLoad::Progress() const {
     if (m_done) return 1;
     if (!m_started || m_header.bands.empty()) return 0;
@@ -364,11 +381,7 @@ bool PictureLoad::Step(uint64_t deadline) {
         t.PlanStrips(r);
         for (Texture::Strip& s : t.m_strips) {
             if (s.handle) continue;
-            if (!m_waitedForSlice && SDL_GetPerformanceCounter() + CreateEstimate(t.m_width, s.rows) > deadline) {
-                m_waitedForSlice = true;
-                return false;
-            }
-            m_waitedForSlice = false;
+            if (!MayMakeStrip(t.m_width, s.rows, deadline)) return false;
             if (!t.MakeStrip(r, s)) break;  // tried again on first use
         }
         if (t.Complete() && KeepsOwnCopy(r) && t.m_surface) {
@@ -433,11 +446,7 @@ bool PictureLoad::Step(uint64_t deadline) {
             // slice of its own unless it fits in what is left of this one.
             for (Texture::Strip& s : t.m_strips) {
                 if (s.handle || s.top >= y0 + rows || s.top + s.rows <= y0) continue;
-                if (!m_waitedForSlice && SDL_GetPerformanceCounter() + CreateEstimate(t.m_width, s.rows) > deadline) {
-                    m_waitedForSlice = true;
-                    return false;
-                }
-                m_waitedForSlice = false;
+                if (!MayMakeStrip(t.m_width, s.rows, deadline)) return false;
                 {
                     CreateTime created;
                     s.handle = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.m_width, s.rows);

@@ -128,6 +128,8 @@ public:
     std::shared_ptr<Texture> Take() { return std::move(m_result); }
 
 private:
+    /// Whether a renderer texture of that size may be made in this Step; false: wait for the next.
+    bool MayMakeStrip(int width, int rows, uint64_t deadline);
     std::string m_bytes;
     std::string m_what;
     bool m_packed;
