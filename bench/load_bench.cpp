@@ -1,13 +1,17 @@
 // Loads in slices: a 500-part template and a 300-object scene loaded in the background, each frame
 // timed whole. Reports the total time, the longest single frame and the number of frames; the
 // target is that no frame of a load spends more than 4 ms on it. Both name the 2048 x 1024 title
-// atlas, so its picture loads inside the same frames.
+// atlas, so its picture loads inside the same frames. Also the most one frame spent on pictures
+// (unpacking, making renderer textures, filling them) and on making renderer textures alone.
 //
 //   load_bench                        headless (the software renderer keeps the pixels)
+//   load_bench --window               in a window (the accelerated renderer takes the pictures;
+//                                     run it under xvfb-run, pinned, SDL_RENDER_VSYNC=0)
 #include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -19,13 +23,37 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace wr;
 
 namespace {
+
+bool g_window = false;
+
+// The engine on a fresh data folder with the built resources, headless or in a window.
+struct LoadEngine {
+    std::string dir = bench::TempDir();
+    LoadEngine() {
+        Log::SetStderr(false);
+        EngineOptions o;
+        o.headless = !g_window;
+        o.dataDir = dir;
+        o.resourcesDir = WR_RESOURCES_DIR;
+        Engine::Get().Init(o);
+    }
+    ~LoadEngine() {
+        Engine::Get().Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    LoadEngine(const LoadEngine&) = delete;
+    LoadEngine& operator=(const LoadEngine&) = delete;
+};
 
 const char* kSprites[] = {"title_star", "title_cloud_a", "title_cloud_b", "title_play", "title_cn_wheel", "title_star_small"};
 
@@ -90,23 +118,32 @@ double ThreadCpuMs() {
 // Wall time per frame, and the thread's CPU time per frame: on a busy machine the wall time
 // also counts the time other programs had the core.
 struct Frames {
-    double total = 0, longest = 0, longestCpu = 0;
+    double total = 0, longest = 0, longestCpu = 0, longestPicture = 0, longestCreate = 0;
     int count = 0;
     void Run() {
+        const double tick = 1e3 / static_cast<double>(SDL_GetPerformanceFrequency());
+        const uint64_t p0 = Texture::PictureTicks(), k0 = Texture::CreateTicks();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpuMs();
         Engine::Get().Frame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double picture = static_cast<double>(Texture::PictureTicks() - p0) * tick;
+        const double create = static_cast<double>(Texture::CreateTicks() - k0) * tick;
         total += ms;
         longest = std::max(longest, ms);
         longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
+        longestPicture = std::max(longestPicture, picture);
+        longestCreate = std::max(longestCreate, create);
         ++count;
-        if (std::getenv("WR_LOAD_FRAMES")) std::fprintf(stderr, "frame %d: %.2f ms\n", count, ms);
+        if (std::getenv("WR_LOAD_FRAMES"))
+            std::fprintf(stderr, "frame %d: %.2f ms (pictures %.2f, of it making textures %.2f)\n", count, ms, picture, create);
     }
     void Add(const Frames& f) {
         total += f.total;
         longest = std::max(longest, f.longest);
         longestCpu = std::max(longestCpu, f.longestCpu);
+        longestPicture = std::max(longestPicture, f.longestPicture);
+        longestCreate = std::max(longestCreate, f.longestCreate);
         count += f.count;
     }
 };
@@ -122,12 +159,14 @@ void Report(benchmark::State& state, const Frames& f, int iterations) {
     state.counters["total_ms"] = f.total / iterations;
     state.counters["longest_frame_ms"] = f.longest;
     state.counters["longest_frame_cpu_ms"] = f.longestCpu;
+    state.counters["longest_picture_ms"] = f.longestPicture;
+    state.counters["longest_create_ms"] = f.longestCreate;
     state.counters["frames"] = static_cast<double>(f.count) / iterations;
 }
 
 void BM_Template500Async(benchmark::State& state) {
     Assets assets;
-    bench::HeadlessEngine engine;
+    LoadEngine engine;
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -150,7 +189,7 @@ BENCHMARK(BM_Template500Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Scene300Async(benchmark::State& state) {
     Assets assets;
-    bench::HeadlessEngine engine;
+    LoadEngine engine;
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -174,7 +213,7 @@ BENCHMARK(BM_Scene300Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The same scene loaded in one frame (LoadScene), for comparison.
 void BM_Scene300AtOnce(benchmark::State& state) {
     Assets assets;
-    bench::HeadlessEngine engine;
+    LoadEngine engine;
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -196,4 +235,17 @@ BENCHMARK(BM_Scene300AtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            g_window = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

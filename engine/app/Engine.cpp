@@ -10,6 +10,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -89,6 +90,7 @@ bool Engine::Init(const EngineOptions& opts) {
     }
     m_opts = opts;
     SceneManager::wallClockSlices = !opts.headless || opts.realtime;
+    Texture::SetStripLimit(opts.stripLimit);
     m_width = opts.width;
     m_height = opts.height;
     SetTraceEnabled(opts.trace);

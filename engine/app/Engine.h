@@ -52,6 +52,7 @@ struct EngineOptions {
     bool realtime = false;   ///< headless: frames keep pace with the wall clock (runs that wait on the network)
     bool verbose = false;    ///< keep the log on whatever the build model says
     uint32_t seed = 12345;
+    int stripLimit = 0;  ///< pictures of more texels are held in strips; 0: the renderer's default
     std::vector<std::pair<std::string, std::string>> sets;  ///< --set Field=Value
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 
 #include <sys/resource.h>
@@ -70,11 +71,15 @@ void FrameStats::Enable() {
     m_requestsBefore = false;
     m_lastAllocCount = alloc::Count();
     m_lastCpuSec = ProcessCpuSec();
+    m_lastPictureTicks = Texture::PictureTicks();
+    m_lastCreateTicks = Texture::CreateTicks();
+    m_sceneNames.clear();
+    m_sceneNames.reserve(64);
     if (!m_sceneLoadedHook)
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
             if (m_openLoad < 0) {
-                m_loads.push_back({name, 0, 0, 0, {}, 0, 0, {}});
+                m_loads.push_back({name, 0, 0, 0, 0, 0, {}, 0, 0, {}});
                 m_openLoad = static_cast<int>(m_loads.size()) - 1;
             }
             m_loads[static_cast<size_t>(m_openLoad)].scene = name;
@@ -87,7 +92,7 @@ void FrameStats::NoteLoads() {
     if (!m_enabled || SceneManager::LoadsInFlight() == 0) return;
     m_loadingNow = true;
     if (m_openLoad < 0) {
-        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, {}, 0, 0, {}});
+        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, 0, 0, {}, 0, 0, {}});
         m_openLoad = static_cast<int>(m_loads.size()) - 1;
     }
 }
@@ -105,6 +110,20 @@ void FrameStats::EndFrame(double workSec) {
     m_lastCpuSec = cpu;
     f.allocations = static_cast<int>(count - m_lastAllocCount);
     m_lastAllocCount = count;
+    const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t picture = Texture::PictureTicks(), create = Texture::CreateTicks();
+    f.pictureSec = static_cast<float>(static_cast<double>(picture - m_lastPictureTicks) * tick);
+    f.createSec = static_cast<float>(static_cast<double>(create - m_lastCreateTicks) * tick);
+    m_lastPictureTicks = picture;
+    m_lastCreateTicks = create;
+    const std::string scene = SceneManager::ActiveSceneName();
+    if (m_sceneNames.empty() || m_sceneNames.back() != scene) {
+        auto it = std::find(m_sceneNames.begin(), m_sceneNames.end(), scene);
+        if (it == m_sceneNames.end()) it = m_sceneNames.insert(m_sceneNames.end(), scene);
+        f.scene = static_cast<int>(it - m_sceneNames.begin());
+    } else {
+        f.scene = static_cast<int>(m_sceneNames.size()) - 1;
+    }
     if (Engine::Get().DrawsThisFrame()) {
         const auto& rs = RenderSystem::Instance().LastStats();
         f.drawCalls = rs.drawCalls;
@@ -122,6 +141,8 @@ void FrameStats::EndFrame(double workSec) {
         ++l.frames;
         l.totalSec += workSec;
         l.longestSec = std::max(l.longestSec, workSec);
+        l.longestPictureSec = std::max(l.longestPictureSec, static_cast<double>(f.pictureSec));
+        l.longestCreateSec = std::max(l.longestCreateSec, static_cast<double>(f.createSec));
         l.frameMs.push_back(static_cast<float>(workSec * 1000.0));
         l.loadTotalSec += loadSec;
         l.loadLongestSec = std::max(l.loadLongestSec, loadSec);
@@ -134,15 +155,18 @@ void FrameStats::EndFrame(double workSec) {
 }
 
 bool FrameStats::Write(const std::string& path) const {
-    std::vector<float> all, steady, cpu, draws, pixels;
+    std::vector<float> all, steady, cpu, draws, pixels, creates;
+    std::vector<std::vector<float>> byScene(m_sceneNames.size());
     std::vector<int> allocs, requestAllocs;
     int sinceLoad = kSettleFrames;
     for (const Frame& f : m_frames) {
         const float ms = f.workSec * 1000.0f;
         all.push_back(ms);
+        if (f.createSec > 0) creates.push_back(f.createSec * 1000.0f);
         sinceLoad = f.loading ? 0 : sinceLoad + 1;
         if (f.loading) continue;
         steady.push_back(ms);
+        if (f.scene >= 0 && static_cast<size_t>(f.scene) < byScene.size()) byScene[static_cast<size_t>(f.scene)].push_back(ms);
         cpu.push_back(f.cpuSec * 1000.0f);
         if (f.drawCalls >= 0) {
             draws.push_back(static_cast<float>(f.drawCalls));
@@ -161,11 +185,19 @@ bool FrameStats::Write(const std::string& path) const {
                          {"frames", l.frames},
                          {"total_ms", l.totalSec * 1000.0},
                          {"longest_frame_ms", l.longestSec * 1000.0},
+                         {"longest_picture_frame_ms", l.longestPictureSec * 1000.0},
+                         {"longest_texture_create_frame_ms", l.longestCreateSec * 1000.0},
                          {"frames_ms", l.frameMs},
                          {"load_total_ms", l.loadTotalSec * 1000.0},
                          {"load_longest_frame_ms", l.loadLongestSec * 1000.0},
                          {"load_frames_ms", l.loadMs}});
     j["loads"] = loads;
+    // Steady frames by the scene they ended in, and the frames that made renderer textures.
+    nlohmann::json scenes = nlohmann::json::object();
+    for (size_t i = 0; i < byScene.size(); ++i)
+        if (!byScene[i].empty()) scenes[m_sceneNames[i].empty() ? "(none)" : m_sceneNames[i]] = Spread(byScene[i]);
+    j["work_ms_by_scene"] = scenes;
+    j["texture_create_ms"] = Spread(creates);
     j["peak_rss_mb"] = PeakResidentMb();
     j["screen_pixels"] = Engine::Get().ScreenWidth() * Engine::Get().ScreenHeight();
     // With vsync on, a frame's work includes the wait for the display's next refresh (a window only).

@@ -1,6 +1,7 @@
 #pragma once
 // Figures of a run for `--stats FILE`: the work time of each frame without the limiter's sleep,
-// the frames of each scene load, draw calls, pixels filled, allocations and peak memory.
+// the frames of each scene load, draw calls, pixels filled, time on pictures, allocations and peak
+// memory.
 
 #include <cstdint>
 #include <string>
@@ -35,8 +36,10 @@ public:
         int frames = 0;
         double totalSec = 0;
         double longestSec = 0;
-        std::vector<float> frameMs;  ///< each frame of the load, in order
-        double loadTotalSec = 0;     ///< of which the load's own work (AddLoadWork)
+        double longestPictureSec = 0;  ///< the most one frame of the load spent on pictures
+        double longestCreateSec = 0;   ///< of that, making renderer textures
+        std::vector<float> frameMs;    ///< each frame of the load, in order
+        double loadTotalSec = 0;       ///< of which the load's own work (AddLoadWork)
         double loadLongestSec = 0;
         std::vector<float> loadMs;  ///< the load's own work in each of its frames
     };
@@ -47,6 +50,9 @@ private:
         float workSec;
         float cpuSec;  // CPU time of all the process's threads (the rasteriser's included)
         float pixels;
+        float pictureSec;  // unpacking pictures, making renderer textures and filling them
+        float createSec;   // making renderer textures
+        int scene;         // index into m_sceneNames of the scene active at its end
         int drawCalls;
         int allocations;
         bool loading;
@@ -57,6 +63,9 @@ private:
     uint64_t m_lastAllocCount = 0;
     double m_lastCpuSec = 0;
     double m_frameLoadSec = 0;
+    uint64_t m_lastPictureTicks = 0;
+    uint64_t m_lastCreateTicks = 0;
+    std::vector<std::string> m_sceneNames;
     std::vector<Frame> m_frames;
     std::vector<Load> m_loads;
     int m_openLoad = -1;            // index into m_loads of the load this frame belongs to

@@ -32,7 +32,9 @@ const char* OptionsHelp() {
            "  --verbose               keep the log on (warnings, errors) in every build model\n"
            "  --resources DIR         the built Resources folder\n"
            "  --streaming DIR         the built StreamingAssets folder\n"
-           "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n";
+           "  --stats FILE            at exit, write frame times, loads, memory and fill figures as JSON\n"
+           "  --strip-limit TEXELS    pictures of more texels go to the renderer in strips (default 524288 in a\n"
+           "                          window; headless, pictures stay whole unless this is given)\n";
 }
 
 namespace {
@@ -111,6 +113,9 @@ bool ParseOptions(int argc, char** argv, EngineOptions& o, std::string& error) {
         } else if (a == "--stats") {
             if (!value(v)) return false;
             o.stats = v;
+        } else if (a == "--strip-limit") {
+            if (!value(v) || !ParseNumber(v, o.stripLimit) || o.stripLimit < 1)
+                return error.empty() ? (error = "--strip-limit needs a number of texels, 1 or more", false) : false;
         } else if (a == "--set") {
             if (!value(v)) return false;
             const std::string s = v;

@@ -58,8 +58,17 @@ void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int 
                     bool exactTexels) {
     if (!m_r || !tex || vertexCount <= 0 || indexCount <= 0) return;
     if (m_clipOn && (m_clip.w <= 0 || m_clip.h <= 0)) return;  // clipped away entirely
-    SDL_Texture* h = tex->Handle(m_r);
-    if (!h) return;
+    const auto strips = tex->Strips(m_r);
+    if (strips.empty()) return;
+    if (strips.size() == 1) {
+        AddTo(strips[0].handle, tex->IsLinearFilter(), blend, verts, vertexCount, indices, indexCount, exactTexels);
+        return;
+    }
+    AddAcrossStrips(*tex, strips, blend, verts, vertexCount, indices, indexCount, exactTexels);
+}
+
+void DrawBatch::AddTo(SDL_Texture* h, bool linear, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices,
+                      int indexCount, bool exactTexels) {
     // The software renderer copies such quads without resampling anyway.
     const bool nearest = exactTexels && !Software();
     if (h != m_tex || blend != m_blend || nearest != m_nearest) {
@@ -67,14 +76,14 @@ void DrawBatch::Add(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int 
         m_tex = h;
         m_blend = blend;
         m_nearest = nearest;
-        m_texLinear = tex->IsLinearFilter();
+        m_texLinear = linear;
     }
     // SDL's software renderer draws wrong pixels for triangles that reach far past the target
     // (a wide background half off screen shows pieces of other pictures), so geometry is cut to
     // the clip rectangle here. Meshes wholly inside, the usual case, pass untouched.
     const SDL_FRect clip = ClipBounds();
     if (Software()) {
-        AddForSoftware(tex, h, verts, vertexCount, indices, indexCount, clip);
+        AddForSoftware(h, verts, vertexCount, indices, indexCount, clip);
         return;
     }
     bool inside = true;
@@ -106,8 +115,8 @@ bool DrawBatch::Software() const { return m_software; }
 // where it turns them into rectangle copies itself and where it rasterises the triangles. So
 // screen-aligned quads (most of what a 2D scene draws) go through our own exact copies, cut to
 // the clip rectangle, and only turned or irregular meshes remain triangles.
-void DrawBatch::AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices,
-                               int indexCount, const SDL_FRect& clip) {
+void DrawBatch::AddForSoftware(SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                               const SDL_FRect& clip) {
     m_cell = CellFor(h, verts, vertexCount, indices, indexCount, clip);
     int i = 0;
     for (; i + 5 < indexCount; i += 6) {
@@ -138,7 +147,6 @@ void DrawBatch::AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* v
         AddClippedTriangle(verts[a], verts[b], verts[c], clip);
     }
     m_cell = 0;
-    (void)tex;
 }
 
 // SDL's software rasteriser works in 32-bit integers: it multiplies a vertex's texel coordinate
@@ -205,9 +213,15 @@ bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corn
         const SDL_Color& col = v.color;
         if (col.r != c0.color.r || col.g != c0.color.g || col.b != c0.color.b || col.a != c0.color.a) return false;
     }
-    // Cut to the clip rectangle, moving the texture coordinates with the edges.
-    const float cx0 = std::max(x0, clip.x), cx1 = std::min(x1, clip.x + clip.w);
-    const float cy0 = std::max(y0, clip.y), cy1 = std::min(y1, clip.y + clip.h);
+    // Cut to the clip rectangle, moving the texture coordinates with the edges. The renderer cuts
+    // the fraction off each edge: one a hair short of a whole pixel (a cut worked out in floats)
+    // counts as on it.
+    auto snap = [](float f) {
+        const float r = std::round(f);
+        return std::fabs(f - r) < 1e-3f ? r : f;
+    };
+    const float cx0 = snap(std::max(x0, clip.x)), cx1 = snap(std::min(x1, clip.x + clip.w));
+    const float cy0 = snap(std::max(y0, clip.y)), cy1 = snap(std::min(y1, clip.y + clip.h));
     if (cx1 <= cx0 || cy1 <= cy0) return true;
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
     const float su0 = lerp(uAtX0, uAtX1, (cx0 - x0) / (x1 - x0)), su1 = lerp(uAtX0, uAtX1, (cx1 - x0) / (x1 - x0));
@@ -222,8 +236,13 @@ bool DrawBatch::CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corn
     SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
                  std::max(1, static_cast<int>(std::lround(sx + sw)) - static_cast<int>(std::lround(sx))),
                  std::max(1, static_cast<int>(std::lround(sy + sh)) - static_cast<int>(std::lround(sy)))};
-    const SDL_FRect dst{cx0, cy0, cx1 - cx0, cy1 - cy0};
-    pixels += static_cast<double>(dst.w) * dst.h;
+    // The renderer drops the fraction of the corner and of the size apart; dropping it from both
+    // edges instead keeps rectangles that meet (the pieces of a picture in strips) from leaving
+    // a row between them.
+    const float fx0 = std::floor(cx0), fy0 = std::floor(cy0);
+    const SDL_FRect dst{fx0, fy0, std::floor(cx1) - fx0, std::floor(cy1) - fy0};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    pixels += static_cast<double>(cx1 - cx0) * (cy1 - cy0);
     Flush();  // keep the order of what came before
     if (!m_clipApplied) {
         SDL_RenderSetClipRect(m_r, m_clipOn ? &m_clip : nullptr);
@@ -306,7 +325,145 @@ int ClipAxis(const ClipVertex* in, int n, ClipVertex* out, int axis, float at, b
     return m;
 }
 
+// The part of a convex polygon between v = lo and v = hi (texture space; either may be left out).
+// Every cut point is worked out from an edge of the polygon as given, the same way as ClipAxis
+// does, so the pieces of two neighbouring strips share their points on the edge between them
+// exactly (cutting one line after the other would work the second line's points out from the
+// first one's), and the rasteriser leaves no pixel out nor draws one twice there.
+int ClipBand(const ClipVertex* in, int n, ClipVertex* out, float lo, float hi, bool hasLo, bool hasHi) {
+    auto insideLo = [&](const ClipVertex& v) { return !hasLo || v.v - lo >= 0; };
+    auto insideHi = [&](const ClipVertex& v) { return !hasHi || hi - v.v >= 0; };
+    auto cut = [](const ClipVertex& p, const ClipVertex& q, float dp, float dq, float at) {
+        const bool pFirst = p.x < q.x || (p.x == q.x && p.y < q.y);
+        const ClipVertex& a = pFirst ? p : q;
+        const ClipVertex& b = pFirst ? q : p;
+        const float da = pFirst ? dp : dq, db = pFirst ? dq : dp;
+        ClipVertex c = Mix(a, b, da / (da - db));
+        c.v = at;
+        return c;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        if (insideLo(p) && insideHi(p)) out[m++] = p;
+        // Where the edge crosses the band's lines, in order from p.
+        ClipVertex cuts[2];
+        float along[2];
+        int k = 0;
+        if (hasLo && insideLo(p) != insideLo(q)) {
+            along[k] = (lo - p.v) / (q.v - p.v);
+            cuts[k++] = cut(p, q, p.v - lo, q.v - lo, lo);
+        }
+        if (hasHi && insideHi(p) != insideHi(q)) {
+            along[k] = (hi - p.v) / (q.v - p.v);
+            cuts[k++] = cut(p, q, hi - p.v, hi - q.v, hi);
+        }
+        if (k == 2 && along[1] < along[0]) std::swap(cuts[0], cuts[1]);
+        for (int j = 0; j < k; ++j) out[m++] = cuts[j];
+    }
+    return m;
+}
+
+// The four corners, in order round the edge, of two triangles that make one parallelogram in
+// position and texture space, of one colour: a sprite's quad, turned or not. Its pieces on the
+// strips are quads too, which the software renderer copies as rectangles when they are upright.
+bool QuadLoop(const SDL_Vertex* verts, int vertexCount, const int* q, int loop[4]) {
+    for (int k = 0; k < 6; ++k)
+        if (q[k] < 0 || q[k] >= vertexCount) return false;
+    int shared[2], n = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (q[a] == q[b] && n < 2 && (n == 0 || shared[0] != q[a])) shared[n++] = q[a];
+    if (n != 2) return false;
+    int own1 = -1, own2 = -1;
+    for (int a = 0; a < 3; ++a)
+        if (q[a] != shared[0] && q[a] != shared[1]) own1 = q[a];
+    for (int b = 3; b < 6; ++b)
+        if (q[b] != shared[0] && q[b] != shared[1]) own2 = q[b];
+    if (own1 < 0 || own2 < 0 || own1 == own2) return false;
+    const SDL_Vertex &p = verts[own1], &r = verts[own2], &s0 = verts[shared[0]], &s1 = verts[shared[1]];
+    auto near = [](float a, float b, float tol) { return std::fabs(a - b) <= tol * (1.0f + std::fabs(a) + std::fabs(b)); };
+    // A parallelogram's diagonals share their middle.
+    if (!near(p.position.x + r.position.x, s0.position.x + s1.position.x, 1e-5f) ||
+        !near(p.position.y + r.position.y, s0.position.y + s1.position.y, 1e-5f) ||
+        !near(p.tex_coord.x + r.tex_coord.x, s0.tex_coord.x + s1.tex_coord.x, 1e-6f) ||
+        !near(p.tex_coord.y + r.tex_coord.y, s0.tex_coord.y + s1.tex_coord.y, 1e-6f))
+        return false;
+    for (const SDL_Vertex* v : {&r, &s0, &s1})
+        if (v->color.r != p.color.r || v->color.g != p.color.g || v->color.b != p.color.b || v->color.a != p.color.a)
+            return false;
+    loop[0] = own1, loop[1] = shared[0], loop[2] = own2, loop[3] = shared[1];
+    return true;
+}
+
 }  // namespace
+
+void DrawBatch::AddAcrossStrips(const Texture& tex, std::span<const Texture::Strip> strips, BlendMode blend,
+                                const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount, bool exactTexels) {
+    const float height = static_cast<float>(tex.GetHeight());
+    // Only the strips the mesh reaches (a sprite mostly lies on one).
+    float meshLo = INFINITY, meshHi = -INFINITY;
+    for (int i = 0; i < vertexCount; ++i) {
+        const float v = verts[i].tex_coord.y * height;
+        meshLo = std::min(meshLo, v), meshHi = std::max(meshHi, v);
+    }
+    for (size_t k = 0; k < strips.size(); ++k) {
+        const Texture::Strip& s = strips[k];
+        // In texel rows. The first and last strips take what lies past the picture's edge too,
+        // which samples the edge row as one texture would.
+        const bool hasLo = k > 0, hasHi = k + 1 < strips.size();
+        const float lo = static_cast<float>(s.from), hi = static_cast<float>(s.to);
+        if ((hasLo && meshHi <= lo) || (hasHi && meshLo >= hi)) continue;
+        const float top = static_cast<float>(s.top), rows = static_cast<float>(s.rows);
+        m_pieceVerts.clear();
+        m_pieceIndices.clear();
+        auto piece = [&](const SDL_Vertex* const* corner, int n) {
+            ClipVertex a[16], b[16];
+            float v0 = INFINITY, v1 = -INFINITY;
+            for (int i = 0; i < n; ++i) {
+                a[i] = FromSdl(*corner[i]);
+                a[i].v *= height;
+                v0 = std::min(v0, a[i].v), v1 = std::max(v1, a[i].v);
+            }
+            if (!std::isfinite(v0) || !std::isfinite(v1)) return;
+            if ((hasLo && v1 <= lo) || (hasHi && v0 >= hi)) return;  // not on this strip
+            if ((hasLo && v0 < lo) || (hasHi && v1 > hi)) {
+                n = ClipBand(a, n, b, lo, hi, hasLo && v0 < lo, hasHi && v1 > hi);
+                std::copy(b, b + n, a);
+            }
+            if (n < 3) return;
+            const int base = static_cast<int>(m_pieceVerts.size());
+            for (int i = 0; i < n; ++i) {
+                a[i].v = (a[i].v - top) / rows;
+                m_pieceVerts.push_back(ToSdlVertex(a[i]));
+            }
+            for (int i = 1; i + 1 < n; ++i) {
+                m_pieceIndices.push_back(base);
+                m_pieceIndices.push_back(base + i);
+                m_pieceIndices.push_back(base + i + 1);
+            }
+        };
+        int i = 0;
+        while (i + 2 < indexCount) {
+            int loop[4];
+            if (i + 5 < indexCount && QuadLoop(verts, vertexCount, indices + i, loop)) {
+                const SDL_Vertex* corner[4] = {&verts[loop[0]], &verts[loop[1]], &verts[loop[2]], &verts[loop[3]]};
+                piece(corner, 4);
+                i += 6;
+                continue;
+            }
+            const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            i += 3;
+            if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+            const SDL_Vertex* corner[3] = {&verts[a], &verts[b], &verts[c]};
+            piece(corner, 3);
+        }
+        if (!m_pieceIndices.empty())
+            AddTo(s.handle, tex.IsLinearFilter(), blend, m_pieceVerts.data(), static_cast<int>(m_pieceVerts.size()),
+                  m_pieceIndices.data(), static_cast<int>(m_pieceIndices.size()), exactTexels);
+    }
+}
 
 bool DrawBatch::IsFinite(const SDL_Vertex& v) {
     return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&

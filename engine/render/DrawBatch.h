@@ -1,12 +1,14 @@
 #pragma once
 // Collects textured triangles and hands them to SDL_RenderGeometry in as few calls as it can:
-// a call ends only when the texture, the blend mode or the clip rectangle changes.
+// a call ends only when the texture, the blend mode or the clip rectangle changes. A picture held
+// in strips (Texture::Strips) gets what falls on each strip, cut along their edges.
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
 
+#include <span>
 #include <vector>
 
 namespace wr {
@@ -34,6 +36,12 @@ public:
     static SDL_BlendMode ToSdl(BlendMode b);
 
 private:
+    /// Adds triangles of one renderer texture (a whole picture, or the pieces on one strip).
+    void AddTo(SDL_Texture* h, bool linear, BlendMode blend, const SDL_Vertex* verts, int vertexCount, const int* indices,
+               int indexCount, bool exactTexels);
+    /// Cuts triangles along the strips' edges and adds each strip's pieces, v moved into it.
+    void AddAcrossStrips(const Texture& tex, std::span<const Texture::Strip> strips, BlendMode blend, const SDL_Vertex* verts,
+                         int vertexCount, const int* indices, int indexCount, bool exactTexels);
     /// Adds one triangle cut to the clip rectangle (positions, colours and texture coordinates
     /// interpolated along the cut edges).
     void AddClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_FRect& clip);
@@ -45,8 +53,8 @@ private:
                   const SDL_FRect& clip) const;
     SDL_FRect ClipBounds() const;
     bool Software() const;
-    void AddForSoftware(Texture* tex, SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices,
-                        int indexCount, const SDL_FRect& clip);
+    void AddForSoftware(SDL_Texture* h, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                        const SDL_FRect& clip);
     /// Draws a screen-aligned quad of one colour as a texture copy; false when it is not one.
     bool CopyRect(SDL_Texture* h, const SDL_Vertex* verts, const int corner[4], const SDL_FRect& clip);
 
@@ -62,6 +70,8 @@ private:
     float m_cell = 0;  // grid cut of the mesh being added, software renderer only
     std::vector<SDL_Vertex> m_verts;
     std::vector<int> m_indices;
+    std::vector<SDL_Vertex> m_pieceVerts;  // one strip's share of what is being added
+    std::vector<int> m_pieceIndices;
 };
 
 }  // namespace wr

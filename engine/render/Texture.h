@@ -4,6 +4,8 @@
 // are dropped whenever the renderer goes (a resize of the headless surface, shutdown) and made
 // again on demand. Under an accelerated renderer the driver holds the picture, so the memory copy
 // is let go once the renderer's copy exists (a window's renderer lasts the whole run).
+// A big picture goes to an accelerated renderer as several textures, full-width strips of rows,
+// so that no single texture takes long to make; DrawBatch cuts what it draws along their edges.
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +52,37 @@ public:
     /// Reads one pixel as 0xAARRGGBB; 0 outside (and once the pixels are let go).
     uint32_t PixelAt(int x, int y) const;
 
-    /// The renderer's texture, made on first use after each renderer change. Null on failure.
+    /// Part of the renderer's copy: the picture's rows [top, top + rows). It stands for the rows
+    /// [from, to) when drawn; the row on each side of that is held too, so smooth sampling up to
+    /// the edge reads what one texture of the whole picture would.
+    struct Strip {
+        SDL_Texture* handle = nullptr;
+        int top = 0, rows = 0;
+        int from = 0, to = 0;
+    };
+    /// The renderer's copy, made on first use after each renderer change: one strip for most
+    /// pictures. Empty on failure.
+    std::span<const Strip> Strips(SDL_Renderer* r);
+    /// The renderer's texture of the whole picture; null on failure and when it is held in strips.
     SDL_Texture* Handle(SDL_Renderer* r);
     /// Drops the renderer copy (the pixels stay).
     void DropHandle();
+    /// Makes the renderer's copy a strip at a time while the deadline (SDL_GetPerformanceCounter
+    /// ticks) allows, at least one strip a call; true once whole. For loads that spread over frames.
+    bool MakeStrips(SDL_Renderer* r, uint64_t deadline);
+
+    /// Pictures with more texels than this are held in strips (about 2 MB each at most). Under the
+    /// software renderer pictures stay whole unless the limit is set; 0 goes back to the default.
+    static void SetStripLimit(int texels);
+    static int StripLimit(SDL_Renderer* r);
+    /// The rows [from, to) each strip of a picture stands for, under a limit of that many texels.
+    static std::vector<std::pair<int, int>> StripRows(int width, int height, int limitTexels);
+    static constexpr int kDefaultStripLimit = 512 * 1024;
+
+    /// Time spent on pictures (unpacking, making renderer textures, sending them pixels) and the
+    /// part of it making renderer textures, in SDL_GetPerformanceCounter ticks since the start.
+    static uint64_t PictureTicks();
+    static uint64_t CreateTicks();
 
     /// Smooth scaling (default) or nearest pixel.
     void SetLinearFilter(bool on) { m_linear = on; }
@@ -67,8 +97,13 @@ private:
     friend class PictureLoad;
     Texture() = default;
     void Link();
+    /// Lays out the strips (no handles yet) when there are none of this renderer's.
+    void PlanStrips(SDL_Renderer* r);
+    /// Makes one strip's texture from the pixels in memory; false after a log line.
+    bool MakeStrip(SDL_Renderer* r, Strip& s);
+    bool Complete() const;
     SDL_Surface* m_surface = nullptr;
-    SDL_Texture* m_handle = nullptr;
+    std::vector<Strip> m_strips;  // the renderer's copy; handles still null are yet to be made
     uint64_t m_generation = 0;
     int m_width = 0, m_height = 0;
     bool m_linear = true;
@@ -93,12 +128,15 @@ public:
     std::shared_ptr<Texture> Take() { return std::move(m_result); }
 
 private:
+    /// Whether a renderer texture of that size may be made in this Step; false: wait for the next.
+    bool MayMakeStrip(int width, int rows, uint64_t deadline);
     std::string m_bytes;
     std::string m_what;
     bool m_packed;
     bool m_done = false;
     bool m_started = false;
     bool m_waitedForSlice = false;
+    bool m_toRenderer = false;  // bands go to the strips as they are unpacked
     int m_nextBand = 0;
     packed::Header m_header;
     std::shared_ptr<Texture> m_result;
