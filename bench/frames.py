@@ -89,7 +89,7 @@ def main():
     VSYNC = "1" if a.vsync else "0"
 
     print("| scene | work p50 / p90 / p99 / max (ms) | frames over 16.7 ms | CPU per frame p50 / p99 (ms) | draw calls | pixels per frame "
-          "(× screen) | allocations per frame | peak memory (MB) | load: total / longest frame / frames | "
+          "(× screen) | allocations per steady frame: mean / max | peak memory (MB) | load: total / longest frame / frames | "
           "the load's own work: total / longest frame (ms) | "
           "bare SDL, same fill: work p50 / p99 (CPU p50) (ms), memory (MB) |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
@@ -102,6 +102,7 @@ def main():
         pixels = med([r["pixels_per_frame"] for r in runs])
         screen = runs[0]["screen_pixels"]
         allocs = med([r.get("allocations_per_frame", {}).get("mean") for r in runs])
+        allocs_max = med([r.get("allocations_per_frame", {}).get("max") for r in runs])
         rss = med([r["peak_rss_mb"] for r in runs])
         loads = [load_of(r, loaded) for r in runs]
         loads = [l for l in loads if l]
@@ -119,7 +120,7 @@ def main():
         print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %s | %d | %.2f M (%.2f) | %s | %.0f | %s | %s | %s |" % (
             spec, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"], cpu,
             med([r["draw_calls_per_frame"] for r in runs]), pixels / 1e6, pixels / screen,
-            "%.1f" % allocs if allocs is not None else "-", rss, load, own, bare), flush=True)
+            "%.2f / %d" % (allocs, allocs_max) if allocs is not None else "-", rss, load, own, bare), flush=True)
 
 
 if __name__ == "__main__":

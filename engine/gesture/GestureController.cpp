@@ -1,5 +1,6 @@
 #include "engine/gesture/GestureController.h"
 
+#include "engine/core/ScratchLists.h"
 #include "engine/gesture/Gestures.h"
 #include "engine/scene/World.h"
 
@@ -62,11 +63,12 @@ void GestureController::SendMove(Finger& f) {
 
 void GestureController::FlushMoves() {
     // Over a copy of the indices: a listener may switch the controller off meanwhile.
-    std::vector<int> moving;
+    static ScratchLists<int> s_moving;
+    auto moving = s_moving.Take();
     for (const Finger& f : m_fingers)
-        if (f.movedSinceSent) moving.push_back(f.index);
+        if (f.movedSinceSent) moving->push_back(f.index);
     Ref<GestureController> self(this);
-    for (int idx : moving) {
+    for (int idx : *moving) {
         if (!self || !IsActiveAndEnabled()) return;
         if (Finger* f = Find(idx); f && f->movedSinceSent) SendMove(*f);
     }
