@@ -6,7 +6,18 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures (ours and the graphics driver's copies) come and go a screen at a time, a few MB
+    // each. A fixed threshold keeps every such block in its own mapping, given back when freed;
+    // glibc's default raises the threshold after the first frees, and later screens' pictures
+    // then land in the heap, whose holes the next screen does not always fill.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     wr::EngineOptions opts;
     opts.identity = wr::WrenchRollIdentity();
     // The build says where an install puts the data, relative to the installed executable.
