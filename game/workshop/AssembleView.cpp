@@ -11,6 +11,7 @@
 #include "game/app/MgrBundle.h"
 #include "game/app/MgrLevel.h"
 #include "game/data/MgrData.h"
+#include "game/workshop/AS_BG_Change.h"
 #include "game/workshop/Car.h"
 #include "game/workshop/CarDown.h"
 #include "game/workshop/PartShadow.h"
@@ -77,6 +78,9 @@ Routine AssembleView::Begin() {
     copy->GetTransform().SetLocalScale({1, 1, 1});
     m_vehicle = Ref<SceneObject>(copy);
     down->Init();
+    // The background loads beside the vehicle; the screen stays white until it is there too.
+    Ref<AS_BG_Change> bg(World::Get().FindObjectOfType<AS_BG_Change>());
+    for (int frame = 0; bg && bg->Loading() && frame < kBackgroundWaitFrames; ++frame) co_await Wait::NextFrame();
     FadeScene::FadeIn();
     co_await Wait::Seconds(kSettleSec);
 }

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kSelectScene = "select";
     /// Seconds the start routine lasts after the vehicle has appeared.
     static constexpr float kSettleSec = 3;
+    /// At most this long (frames) the white screen waits for the background after the vehicle.
+    static constexpr int kBackgroundWaitFrames = 60;
 
     /// The vehicle copy made from the workshop asset, once it has arrived.
     SceneObject* Vehicle() const { return m_vehicle.Get(); }
