@@ -131,12 +131,14 @@ struct Frames {
         const double create = static_cast<double>(Texture::CreateTicks() - k0) * tick;
         total += ms;
         longest = std::max(longest, ms);
-        longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
+        const double cpu = ThreadCpuMs() - c0;
+        longestCpu = std::max(longestCpu, cpu);
         longestPicture = std::max(longestPicture, picture);
         longestCreate = std::max(longestCreate, create);
         ++count;
         if (std::getenv("WR_LOAD_FRAMES"))
-            std::fprintf(stderr, "frame %d: %.2f ms (pictures %.2f, of it making textures %.2f)\n", count, ms, picture, create);
+            std::fprintf(stderr, "frame %d: %.2f ms, CPU %.2f ms (pictures %.2f, of it making textures %.2f)\n", count, ms, cpu,
+                         picture, create);
     }
     void Add(const Frames& f) {
         total += f.total;

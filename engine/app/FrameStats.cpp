@@ -75,6 +75,7 @@ void FrameStats::Enable() {
     m_lastCreateTicks = Texture::CreateTicks();
     m_sceneNames.clear();
     m_sceneNames.reserve(64);
+    m_scene = SceneIndex(SceneManager::ActiveSceneName());
     if (!m_sceneLoadedHook)
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
@@ -83,9 +84,16 @@ void FrameStats::Enable() {
                 m_openLoad = static_cast<int>(m_loads.size()) - 1;
             }
             m_loads[static_cast<size_t>(m_openLoad)].scene = name;
+            m_scene = SceneIndex(name);
             // The frame after the switch runs the new scene's Start hooks and draws it first.
             m_framesAfter = 2;
         });
+}
+
+int FrameStats::SceneIndex(const std::string& name) {
+    auto it = std::find(m_sceneNames.begin(), m_sceneNames.end(), name);
+    if (it == m_sceneNames.end()) it = m_sceneNames.insert(m_sceneNames.end(), name);
+    return static_cast<int>(it - m_sceneNames.begin());
 }
 
 void FrameStats::NoteLoads() {
@@ -116,14 +124,7 @@ void FrameStats::EndFrame(double workSec) {
     f.createSec = static_cast<float>(static_cast<double>(create - m_lastCreateTicks) * tick);
     m_lastPictureTicks = picture;
     m_lastCreateTicks = create;
-    const std::string scene = SceneManager::ActiveSceneName();
-    if (m_sceneNames.empty() || m_sceneNames.back() != scene) {
-        auto it = std::find(m_sceneNames.begin(), m_sceneNames.end(), scene);
-        if (it == m_sceneNames.end()) it = m_sceneNames.insert(m_sceneNames.end(), scene);
-        f.scene = static_cast<int>(it - m_sceneNames.begin());
-    } else {
-        f.scene = static_cast<int>(m_sceneNames.size()) - 1;
-    }
+    f.scene = m_scene;
     if (Engine::Get().DrawsThisFrame()) {
         const auto& rs = RenderSystem::Instance().LastStats();
         f.drawCalls = rs.drawCalls;

@@ -52,7 +52,7 @@ private:
         float pixels;
         float pictureSec;  // unpacking pictures, making renderer textures and filling them
         float createSec;   // making renderer textures
-        int scene;         // index into m_sceneNames of the scene active at its end
+        int scene;         // index into m_sceneNames of the scene active at its end (set when it loads)
         int drawCalls;
         int allocations;
         bool loading;
@@ -66,6 +66,8 @@ private:
     uint64_t m_lastPictureTicks = 0;
     uint64_t m_lastCreateTicks = 0;
     std::vector<std::string> m_sceneNames;
+    int m_scene = -1;  // index into m_sceneNames of the active scene
+    int SceneIndex(const std::string& name);
     std::vector<Frame> m_frames;
     std::vector<Load> m_loads;
     int m_openLoad = -1;            // index into m_loads of the load this frame belongs to
