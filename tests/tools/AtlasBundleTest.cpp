@@ -142,7 +142,7 @@ TEST_F(AssetToolTest, AtlasPacksManySpritesWithoutOverlap) {
     int height = atlas["size"][1];
     EXPECT_EQ(sheet->w, width);
     EXPECT_EQ(sheet->h, height);
-    EXPECT_TRUE(IsPowerOfTwo(width) && IsPowerOfTwo(height)) << width << "x" << height;
+    EXPECT_TRUE(IsPowerOfTwo(width) && (IsPowerOfTwo(height) || height % 64 == 0)) << width << "x" << height;
     EXPECT_LE(std::max(width, height), 4096);
     ASSERT_EQ(atlas["sprites"].size(), made.size());
 

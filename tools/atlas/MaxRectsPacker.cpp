@@ -18,12 +18,6 @@ bool Contains(const PackRect& outer, const PackRect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-int Log2(int v) {
-    int n = 0;
-    while ((1 << n) < v) ++n;
-    return n;
-}
-
 }  // namespace
 
 MaxRectsPacker::MaxRectsPacker(int width, int height) { m_free.push_back({0, 0, width, height}); }
@@ -104,13 +98,19 @@ bool PackSheet(const std::vector<PackSize>& boxes, int gap, int maxSide, SheetLa
     }
     if (widest > maxSide || tallest > maxSide) return false;
 
-    // Tall boxes first: the usual order that keeps the free list short and the sheet dense.
-    std::vector<size_t> order(boxes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (boxes[a].h != boxes[b].h) return boxes[a].h > boxes[b].h;
-        return boxes[a].w > boxes[b].w;
-    });
+    // Tall boxes first, the usual order that keeps the free list short and the sheet dense; where
+    // that does not fit a sheet, wide boxes first and big boxes first are tried too.
+    auto orderBy = [&](auto key) {
+        std::vector<size_t> order(boxes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(boxes[a]) > key(boxes[b]); });
+        return order;
+    };
+    const std::vector<size_t> orders[] = {
+        orderBy([](const PackSize& b) { return static_cast<long long>(b.h) << 32 | static_cast<unsigned>(b.w); }),
+        orderBy([](const PackSize& b) { return static_cast<long long>(b.w) << 32 | static_cast<unsigned>(b.h); }),
+        orderBy([](const PackSize& b) { return static_cast<long long>(b.w) * b.h; }),
+    };
 
     // Candidate sheets from small to large area; at equal area the squarer one, then the wider.
     struct Candidate {
@@ -118,36 +118,42 @@ bool PackSheet(const std::vector<PackSize>& boxes, int gap, int maxSide, SheetLa
         int h;
     };
     std::vector<Candidate> candidates;
+    // Heights go in steps of 64 rows past 64 (a packed picture's band), so a sheet does not
+    // double for the last few rows it needs: the driver holds every row of it.
+    std::vector<int> heights;
+    for (int h = 1; h < 64 && h <= maxSide; h *= 2) heights.push_back(h);
+    for (int h = 64; h <= maxSide; h += 64) heights.push_back(h);
     for (int w = 1; w <= maxSide; w *= 2)
-        for (int h = 1; h <= maxSide; h *= 2)
+        for (int h : heights)
             if (w >= widest && h >= tallest && static_cast<long long>(w + gap) * (h + gap) >= area) candidates.push_back({w, h});
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         long long areaA = static_cast<long long>(a.w) * a.h;
         long long areaB = static_cast<long long>(b.w) * b.h;
         if (areaA != areaB) return areaA < areaB;
-        int skewA = std::abs(Log2(a.w) - Log2(a.h));
-        int skewB = std::abs(Log2(b.w) - Log2(b.h));
+        int skewA = std::abs(a.w - a.h);
+        int skewB = std::abs(b.w - b.h);
         if (skewA != skewB) return skewA < skewB;
         return a.w > b.w;
     });
 
-    for (const Candidate& c : candidates) {
-        MaxRectsPacker packer(c.w + gap, c.h + gap);
-        std::vector<PackRect> rects(boxes.size());
-        bool fits = true;
-        for (size_t i : order) {
-            PackRect r;
-            if (!packer.Insert(boxes[i].w + gap, boxes[i].h + gap, r)) {
-                fits = false;
-                break;
+    for (const Candidate& c : candidates)
+        for (const std::vector<size_t>& order : orders) {
+            MaxRectsPacker packer(c.w + gap, c.h + gap);
+            std::vector<PackRect> rects(boxes.size());
+            bool fits = true;
+            for (size_t i : order) {
+                PackRect r;
+                if (!packer.Insert(boxes[i].w + gap, boxes[i].h + gap, r)) {
+                    fits = false;
+                    break;
+                }
+                rects[i] = {r.x, r.y, boxes[i].w, boxes[i].h};
             }
-            rects[i] = {r.x, r.y, boxes[i].w, boxes[i].h};
+            if (fits) {
+                out = {c.w, c.h, std::move(rects)};
+                return true;
+            }
         }
-        if (fits) {
-            out = {c.w, c.h, std::move(rects)};
-            return true;
-        }
-    }
     return false;
 }
 

@@ -40,7 +40,8 @@ struct SheetLayout {
     std::vector<PackRect> rects;
 };
 
-/// Packs boxes into the smallest power-of-two sheet (each side at most maxSide) that holds them,
+/// Packs boxes into the smallest sheet (a power-of-two width; a height that is a power of two up
+/// to 64, then a multiple of 64; each side at most maxSide) that holds them,
 /// with `gap` empty pixels between any two boxes (none needed along the sheet's own edges).
 /// Returns false when they do not fit in maxSide x maxSide.
 bool PackSheet(const std::vector<PackSize>& boxes, int gap, int maxSide, SheetLayout& out);

@@ -139,10 +139,12 @@ TEST(Strips, APictureDrawsTheSameWholeAndInStrips) {
     auto tex = Texture::FromPacked(bytes, "title");
     ASSERT_NE(tex, nullptr);
     ASSERT_EQ(tex->GetWidth(), 2048);
-    ASSERT_EQ(tex->GetHeight(), 1024);
+    const int rows = tex->GetHeight();
+    const float H = static_cast<float>(rows);
+    ASSERT_GT(rows, 512);
     SDL_Renderer* r = Engine::Get().Renderer();
 
-    const auto edges = Texture::StripRows(2048, 1024, kLimit);
+    const auto edges = Texture::StripRows(2048, rows, kLimit);
     ASSERT_GT(edges.size(), 2u);
     const float edge = static_cast<float>(edges[1].second);  // where the second strip ends
     const Placement cases[] = {
@@ -150,8 +152,8 @@ TEST(Strips, APictureDrawsTheSameWholeAndInStrips) {
         {"1:1, a part crossing an edge", 500, edge - 20, 900, edge + 20, 300, 200, 1, 0, true},
         {"a part inside one strip, scaled 1.8 times", 600, edge + 4, 1000, edge + 60, 512, 384, 1.8f, 0, true},
         {"scaled up 2.3 times", 700, 150, 1100, 450, 512, 384, 2.3f, 0, false},
-        {"scaled down", 0, 0, 2048, 1024, 512.4f, 384.3f, 0.45f, 0, false},
-        {"turned 20 degrees", 0, 0, 2048, 1024, 512, 384, 0.4f, 20, false},
+        {"scaled down", 0, 0, 2048, H, 512.4f, 384.3f, 0.45f, 0, false},
+        {"turned 20 degrees", 0, 0, 2048, H, 512, 384, 0.4f, 20, false},
         {"a part crossing an edge, scaled, at a fractional offset", 500, edge - 20, 900, edge + 20, 500.5f, 300.25f, 1.7f, 0,
          false},
     };
@@ -196,10 +198,13 @@ TEST(Strips, APictureLoadedInSlicesGoesToItsStripsBandByBand) {
     EXPECT_GT(steps, 11) << "a slice per band or strip at the least";
     // The load made the strips and filled them: nothing is made at the first draw.
     const uint64_t made = Texture::CreateTicks();
-    EXPECT_EQ(sliced->Strips(r).size(), Texture::StripRows(2048, 1024, kLimit).size());
+    const auto edges = Texture::StripRows(whole->GetWidth(), whole->GetHeight(), kLimit);
+    EXPECT_EQ(sliced->Strips(r).size(), edges.size());
     EXPECT_EQ(Texture::CreateTicks(), made);
+    ASSERT_GT(edges.size(), 3u);
+    const float top = static_cast<float>(edges[2].first) + 2, bottom = static_cast<float>(edges[2].second) - 2;
     for (const Placement& c : {Placement{"1:1", 200, 30, 1200, 730, 512, 384, 1, 0, true},
-                               Placement{"a part inside one strip, scaled", 900, 190, 1300, 270, 512, 384, 2.3f, 0, true}}) {
+                               Placement{"a part inside one strip, scaled", 900, top, 1300, bottom, 512, 384, 2.3f, 0, true}}) {
         SCOPED_TRACE(c.name);
         const Difference d = Compare(Draw(*whole, c), Draw(*sliced, c));
         EXPECT_LE(d.most, 1) << d.over1 << " pixels differ by more than 1";
