@@ -1,12 +1,19 @@
 #pragma once
-// Shared by the benchmark programs: a fresh temporary folder and a headless engine on it.
+// Shared by the benchmark programs: a fresh temporary folder, an engine on it, and a main that
+// takes the programs' own flags out of the arguments.
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace wr::bench {
 
@@ -15,13 +22,14 @@ inline std::string TempDir(const char* prefix = "wr-bench") {
     return mkdtemp(t.data()) ? t : "/tmp";
 }
 
-/// The engine headless on a fresh data folder with the built resources, for the life of the object.
+/// The engine on a fresh data folder with the built resources, for the life of the object:
+/// headless, or in a window when asked.
 struct HeadlessEngine {
     std::string dir = TempDir();
-    HeadlessEngine() {
+    explicit HeadlessEngine(bool headless = true) {
         Log::SetStderr(false);
         EngineOptions o;
-        o.headless = true;
+        o.headless = headless;
         o.dataDir = dir;
         o.resourcesDir = WR_RESOURCES_DIR;
         Engine::Get().Init(o);
@@ -34,5 +42,21 @@ struct HeadlessEngine {
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 };
+
+/// Runs the registered benchmarks; each named flag found in the arguments is set and taken out.
+inline int RunBenchmarks(int argc, char** argv, std::initializer_list<std::pair<const char*, bool*>> flags) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        bool taken = false;
+        for (const auto& [name, value] : flags)
+            if (std::strcmp(argv[i], name) == 0) taken = *value = true;
+        if (!taken) args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace wr::bench

@@ -8,6 +8,7 @@
 //    waiting for the display (add --vsync to wait, as the game does):
 //      taskset -c 0,1 env LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x1024x24" build/bench/drive_bench --window
 // Frame times are reported as p50 and p99 counters (milliseconds); nothing is asserted.
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -193,19 +194,4 @@ BENCHMARK(BM_AutoplayRound)->Unit(benchmark::kMillisecond)->Iterations(3)->UseMa
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0)
-            g_window = true;
-        else if (std::strcmp(argv[i], "--vsync") == 0)
-            g_vsync = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return wr::bench::RunBenchmarks(argc, argv, {{"--window", &g_window}, {"--vsync", &g_vsync}}); }

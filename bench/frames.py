@@ -93,8 +93,8 @@ def main():
           "the load's own work: total / longest frame (ms) | "
           "bare SDL, same fill: work p50 / p99 (CPU p50) (ms), memory (MB) |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
-    for spec in a.scenes:
-        start, _, loaded = spec.partition(">")
+    for item in a.scenes:
+        start, _, loaded = item.partition(">")
         loaded = loaded or start
         runs = [game_run(a.build, start, a.seconds, a.size) for _ in range(a.repeat)]
         w = {k: med([r["work_ms"][k] for r in runs]) for k in ("p50", "p90", "p99", "max", "over_16_7ms")}
@@ -118,7 +118,7 @@ def main():
             med([b["work_ms"]["p50"] for b in bares]), med([b["work_ms"]["p99"] for b in bares]),
             med([b["cpu_ms"]["p50"] for b in bares]), med([b["peak_rss_mb"] for b in bares]))
         print("| %s | %.1f / %.1f / %.1f / %.1f | %.0f %% | %s | %d | %.2f M (%.2f) | %s | %.0f | %s | %s | %s |" % (
-            spec, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"], cpu,
+            item, w["p50"], w["p90"], w["p99"], w["max"], 100 * w["over_16_7ms"], cpu,
             med([r["draw_calls_per_frame"] for r in runs]), pixels / 1e6, pixels / screen,
             "%.2f / %d" % (allocs, allocs_max) if allocs is not None else "-", rss, load, own, bare), flush=True)
 

@@ -35,26 +35,6 @@ namespace {
 
 bool g_window = false;
 
-// The engine on a fresh data folder with the built resources, headless or in a window.
-struct LoadEngine {
-    std::string dir = bench::TempDir();
-    LoadEngine() {
-        Log::SetStderr(false);
-        EngineOptions o;
-        o.headless = !g_window;
-        o.dataDir = dir;
-        o.resourcesDir = WR_RESOURCES_DIR;
-        Engine::Get().Init(o);
-    }
-    ~LoadEngine() {
-        Engine::Get().Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    LoadEngine(const LoadEngine&) = delete;
-    LoadEngine& operator=(const LoadEngine&) = delete;
-};
-
 const char* kSprites[] = {"title_star", "title_cloud_a", "title_cloud_b", "title_play", "title_cn_wheel", "title_star_small"};
 
 // A part as a vehicle template holds it: a sprite, a collider, an outline child with its own sprite.
@@ -168,7 +148,7 @@ void Report(benchmark::State& state, const Frames& f, int iterations) {
 
 void BM_Template500Async(benchmark::State& state) {
     Assets assets;
-    LoadEngine engine;
+    bench::HeadlessEngine engine(!g_window);
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -191,7 +171,7 @@ BENCHMARK(BM_Template500Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Scene300Async(benchmark::State& state) {
     Assets assets;
-    LoadEngine engine;
+    bench::HeadlessEngine engine(!g_window);
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -215,7 +195,7 @@ BENCHMARK(BM_Scene300Async)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The same scene loaded in one frame (LoadScene), for comparison.
 void BM_Scene300AtOnce(benchmark::State& state) {
     Assets assets;
-    LoadEngine engine;
+    bench::HeadlessEngine engine(!g_window);
     SceneManager::wallClockSlices = true;  // slices as a device's frames see them
     Resources::SetRoot(assets.dir);
     Frames all;
@@ -237,17 +217,4 @@ BENCHMARK(BM_Scene300AtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0)
-            g_window = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return wr::bench::RunBenchmarks(argc, argv, {{"--window", &g_window}}); }

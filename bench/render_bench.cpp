@@ -5,6 +5,7 @@
 //   render_bench                      headless: the software renderer
 //   render_bench --window             a window with SDL's accelerated renderer (run under
 //                                     xvfb-run -s "-screen 0 1280x1024x24" without a display)
+#include "bench/BenchEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
@@ -172,17 +173,4 @@ BENCHMARK(BM_PlainCopyEx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0)
-            g_window = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return wr::bench::RunBenchmarks(argc, argv, {{"--window", &g_window}}); }
