@@ -80,7 +80,7 @@ void FrameStats::Enable() {
         m_sceneLoadedHook = SceneManager::AddSceneLoaded([this](const std::string& name) {
             if (!m_enabled) return;
             if (m_openLoad < 0) {
-                m_loads.push_back({name, 0, 0, 0, 0, 0, {}, 0, 0, {}});
+                m_loads.emplace_back().scene = name;
                 m_openLoad = static_cast<int>(m_loads.size()) - 1;
             }
             m_loads[static_cast<size_t>(m_openLoad)].scene = name;
@@ -100,7 +100,7 @@ void FrameStats::NoteLoads() {
     if (!m_enabled || SceneManager::LoadsInFlight() == 0) return;
     m_loadingNow = true;
     if (m_openLoad < 0) {
-        m_loads.push_back({SceneManager::LoadInFlightName(0), 0, 0, 0, 0, 0, {}, 0, 0, {}});
+        m_loads.emplace_back().scene = SceneManager::LoadInFlightName(0);
         m_openLoad = static_cast<int>(m_loads.size()) - 1;
     }
 }

@@ -305,28 +305,21 @@ bool Texture::MakeStrip(SDL_Renderer* r, Strip& s) {
     return true;
 }
 
-bool Texture::MakeStrips(SDL_Renderer* r, uint64_t deadline) {
-    if (!r) return false;
-    PictureTime timed;
-    PlanStrips(r);
-    bool made = false;
-    for (Strip& s : m_strips) {
-        if (s.handle) continue;
-        if (made && SDL_GetPerformanceCounter() + CreateEstimate(m_width, s.rows) > deadline) return false;
-        if (!MakeStrip(r, s)) return false;
-        made = true;
-    }
-    if (KeepsOwnCopy(r) && m_surface) {
+void Texture::LetPixelsGo(SDL_Renderer* r) {
+    if (m_surface && Complete() && KeepsOwnCopy(r)) {
         SDL_FreeSurface(m_surface);
         m_surface = nullptr;
     }
-    return true;
 }
 
 std::span<const Texture::Strip> Texture::Strips(SDL_Renderer* r) {
     if (!r) return {};
     if (Complete()) return m_strips;
-    if (!MakeStrips(r, UINT64_MAX)) return {};
+    PictureTime timed;
+    PlanStrips(r);
+    for (Strip& s : m_strips)
+        if (!s.handle && !MakeStrip(r, s)) return {};
+    LetPixelsGo(r);
     return m_strips;
 }
 
@@ -384,10 +377,7 @@ bool PictureLoad::Step(uint64_t deadline) {
             if (!MayMakeStrip(t.m_width, s.rows, deadline)) return false;
             if (!t.MakeStrip(r, s)) break;  // tried again on first use
         }
-        if (t.Complete() && KeepsOwnCopy(r) && t.m_surface) {
-            SDL_FreeSurface(t.m_surface);
-            t.m_surface = nullptr;
-        }
+        t.LetPixelsGo(r);
         m_done = true;
         return true;
     }

@@ -67,9 +67,6 @@ public:
     SDL_Texture* Handle(SDL_Renderer* r);
     /// Drops the renderer copy (the pixels stay).
     void DropHandle();
-    /// Makes the renderer's copy a strip at a time while the deadline (SDL_GetPerformanceCounter
-    /// ticks) allows, at least one strip a call; true once whole. For loads that spread over frames.
-    bool MakeStrips(SDL_Renderer* r, uint64_t deadline);
 
     /// Pictures with more texels than this are held in strips (about 2 MB each at most). Under the
     /// software renderer pictures stay whole unless the limit is set; 0 goes back to the default.
@@ -102,6 +99,8 @@ private:
     /// Makes one strip's texture from the pixels in memory; false after a log line.
     bool MakeStrip(SDL_Renderer* r, Strip& s);
     bool Complete() const;
+    /// Frees the pixels in memory once a renderer that keeps its own copy holds them all.
+    void LetPixelsGo(SDL_Renderer* r);
     SDL_Surface* m_surface = nullptr;
     std::vector<Strip> m_strips;  // the renderer's copy; handles still null are yet to be made
     uint64_t m_generation = 0;

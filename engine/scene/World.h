@@ -60,10 +60,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (SceneObject* r : m_roots) {
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), v.begin(), v.end());
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
     }
 

@@ -30,15 +30,15 @@ MgrTool::MgrTool() {
 }
 
 void MgrTool::DelayInvoke(float seconds, Action action, bool realtime) {
-    StartRoutine(DelayRoutine(seconds, std::move(action), realtime));
+    StartRoutine(DelayCall(
+        seconds,
+        [action = std::move(action)] {
+            if (action) action();
+        },
+        realtime));
 }
 
 Wait::Awaiter MgrTool::DelayWait(float seconds, bool realtime) { return WaitFor(seconds, realtime); }
-
-Routine MgrTool::DelayRoutine(float seconds, Action action, bool realtime) {
-    co_await WaitFor(seconds, realtime);
-    if (action) action();
-}
 
 void MgrTool::PressBounce(SceneObject* obj, float delay, bool realtime) {
     StartPress(obj, delay, realtime, kBounce, std::size(kBounce));

@@ -65,7 +65,6 @@ public:
 
 private:
     void StartPress(SceneObject* obj, float delay, bool realtime, const PressStep* steps, size_t count);
-    Routine DelayRoutine(float seconds, Action action, bool realtime);
     template <class F>
     static Routine DelayCall(float seconds, F action, bool realtime) {
         co_await DelayWait(seconds, realtime);

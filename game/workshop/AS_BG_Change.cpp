@@ -32,15 +32,11 @@ void AS_BG_Change::Start() {
     const std::string& name = _BGs[static_cast<size_t>(group)];
     m_path = std::string(MgrResource::Prefix(ResourceRoot::TextureRoot)) + name;
     if (auto cached = std::dynamic_pointer_cast<Texture>(Resources::Cached(m_path))) return Show(std::move(cached));
-    // The packed form loads in slices; a PNG (a build without packed pictures) decodes at once.
-    bool packed = true;
-    std::optional<std::string> bytes = Resources::Folder().Read(m_path + packed::kExtension);
-    if (!bytes) {
-        packed = false;
-        bytes = Resources::Folder().Read(m_path + ".png");
-    }
+    // The file the resources would load; the packed form loads in slices, a PNG decodes at once.
+    const std::string file = Resources::Resolve(Resources::Folder(), m_path);
+    std::optional<std::string> bytes = file.empty() ? std::nullopt : Resources::Folder().Read(file);
     WR_ERROR_IF(!bytes, "{}: no picture {}; the picture stays", GetGameObject()->Path(), m_path);
-    m_load = std::make_unique<PictureLoad>(std::move(*bytes), m_path, packed);
+    m_load = std::make_unique<PictureLoad>(std::move(*bytes), m_path, file.ends_with(packed::kExtension));
     Update();
 }
 
