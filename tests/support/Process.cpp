@@ -34,6 +34,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, bool unprivileged
             const uid_t nobody = 65534;
             if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)
                 _exit(77);
+            // A checkout in a private folder (mktemp -d makes one) is out of that user's reach.
+            if (access(argv[0].c_str(), X_OK) != 0) _exit(77);
         }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
